@@ -120,4 +120,16 @@ struct TParametrizacaoPeriferico {
     QVariant id_parametro_balanca = 0.0;      // key of the station's parameter set (a number)
 };
 
+// Parity and flow-control texts of the host's columns, compared in upper case
+// ("ímpar" with its accent is odd parity; anything unknown is space parity / no flow control).
+TParidadePeriferico ParidadeDeTexto(const QString& texto);
+TControleFluxo ControleFluxoDeTexto(const QString& texto);
+
+// Loads the workstation's parameters for the company; scale item 0 picks the default
+// scale (or the station row alone). Without a parameter row the record keeps its
+// initial values and Parametrizado is false. Runs on the "Data_Base" connection.
+TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa, const QString& nomeEstacao,
+                                                          int itemBalanca);
+TParametrizacaoPeriferico CarregaParametrizacaoPerifericoPadrao(int codigoEmpresa, const QString& nomeEstacao);
+
 } // namespace etq::devices
