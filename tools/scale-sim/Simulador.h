@@ -1,0 +1,77 @@
+#pragma once
+// The simulated scale: streams frames (or answers a read command) over a TCP server
+// on a local address or over a pseudo-terminal, and/or keeps a weight file written,
+// while its weight follows the script it is given.
+#include "QuadrosSimulador.h"
+#include "RoteiroPeso.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+
+namespace etq::scalesim {
+
+struct Opcoes {
+    Protocolo protocolo = Protocolo::Generico;
+    LayoutGenerico generico;
+    bool tcp = false;
+    QHostAddress endereco = QHostAddress::LocalHost;
+    quint16 porta = 0;
+    bool pty = false;
+    QString arquivoPeso;
+    std::optional<int> comando;     // command-driven: answer one frame per byte of this code
+    int intervaloMs = 100;
+    QStringList roteiro;            // commands from the command line
+    bool lerEntrada = false;        // then commands typed on standard input
+    std::optional<int> segundos;    // stop after this long
+};
+
+class Simulador : public QObject {
+    Q_OBJECT
+public:
+    explicit Simulador(const Opcoes& opcoes, QObject* parent = nullptr);
+    ~Simulador() override;
+
+    // Opens the transports and prints where they are; false (message on stderr) when
+    // one cannot be opened.
+    bool inicia();
+
+signals:
+    void terminou(int codigo);
+
+private:
+    void tique();
+    void enviaATodos(const QByteArray& dados);
+    void escreveArquivoPeso(double peso);
+    void respondeComandos(const QByteArray& recebido, QTcpSocket* cliente);
+    void lePty();
+    void leEntrada();
+    void executa();
+    void talvezTermine();
+    void termina(int codigo);
+
+    Opcoes op_;
+    RoteiroPeso roteiro_;
+    QTimer tique_;
+    QTimer leituraPty_;
+    QTcpServer* servidor_ = nullptr;
+    QList<QPointer<QTcpSocket>> clientes_;
+    int mestrePty_ = -1;
+    QSocketNotifier* entrada_ = nullptr;
+    QByteArray entradaPendente_;
+    bool fimEntrada_ = false;
+    QStringList fila_;
+    bool dormindo_ = false;
+    bool terminado_ = false;
+};
+
+} // namespace etq::scalesim
