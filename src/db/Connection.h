@@ -2,10 +2,14 @@
 // One open session on a database. A Connection is shared by the user-interface thread
 // and label jobs: every statement holds lock() for its own duration only.
 #include "db/DbError.h"
+#include "db/Param.h"
+#include "db/ResultSet.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -22,9 +26,18 @@ class Connection;
 using HostProcedure = std::function<void(Connection&, const QVariantList& args)>;
 using HostFunction = std::function<QVariant(Connection&, const QVariantList& args)>;
 
+// Login on the embedded database: the host's users table
+//     ORBIS.USUARIO_SENHA (USERNAME VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(255) NOT NULL)
+// holds one row per database user: USERNAME in upper case, SENHA_HASH the argon2id hash
+// that hashPassword() (db/PasswordHash.h) makes. The password itself is never stored.
+// Without that table nobody can log in.
+inline constexpr const char* kUsersTable = "ORBIS.USUARIO_SENHA";
+
 class Connection {
 public:
-    // Opens an embedded SQLite database: a directory (one file per schema) or ":memory:".
+    // Opens an embedded SQLite database: a directory (one file per schema, created when
+    // missing), ":memory:" (a new in-memory database) or the location() of another open
+    // in-memory connection ("mem:NAME", which shares its data).
     // With a user name the password must match the host's users table (argon2id);
     // a wrong password, an unknown user or a missing users table throws DbError.
     // Without a user name no login is made (tools and tests on ":memory:").
@@ -44,23 +57,48 @@ public:
     std::recursive_mutex& lock() { return mutex_; }
     Backend& backend() { return *backend_; }
 
+    // Runs one statement or anonymous block under the lock; parameters by name.
+    ResultSet execute(const QString& sql, const QVector<Param>& params = {});
+    // Runs a script: statements separated by lines holding a single "/", or by ";" at
+    // the end of a line outside BEGIN ... END blocks (db/SqlScript.h).
+    void executeScript(const QString& script);
+
     void registerProcedure(const QString& qualifiedName, HostProcedure procedure);
     // argCount < 0: any number of arguments; a function with no arguments may be
     // written in SQL without parentheses ("ORBIS.PKG_ORBIS.Get_Empresa").
     void registerFunction(const QString& qualifiedName, int argCount, HostFunction function);
+    bool hasProcedure(const QString& qualifiedName) const;
+    bool hasFunction(const QString& qualifiedName) const;
+    // Calls a registered routine; an unknown name or a wrong argument count throws DbError.
+    void callProcedure(const QString& qualifiedName, const QVariantList& args);
+    QVariant callFunction(const QString& qualifiedName, const QVariantList& args);
 
     // Package variables ("ORBIS_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO"), per connection.
     QVariant packageVariable(const QString& qualifiedName) const;
     void setPackageVariable(const QString& qualifiedName, const QVariant& value);
+    // Whether SQL may read the name as a package variable (it has been set once).
+    bool hasPackageVariable(const QString& qualifiedName) const;
 
     bool inTransaction() const;
     void startTransaction();
     void commit();
     void rollback();
 
+    // The session user, set by a successful login.
+    void setUser(const QString& user);
+
 private:
+    struct Function {
+        int argCount;
+        HostFunction function;
+    };
+
     std::unique_ptr<Backend> backend_;
     mutable std::recursive_mutex mutex_;
+    QString user_;
+    QHash<QString, HostProcedure> procedures_;
+    QHash<QString, Function> functions_;
+    QHash<QString, QVariant> packageVariables_;
 };
 
 } // namespace etq::db

@@ -34,10 +34,14 @@ public:
     QString param(const QString& name) const;
 
     // Uses a connection owned by somebody else. Disconnecting forgets it and never closes it.
+    // Closes the open queries and drops the connection in use first.
     void adopt(Connection* connection);
     // Opens a connection of its own from the parameters: "PATH" (or "DATABASE NAME"),
     // "USER NAME" (or "USERNAME") and "PASSWORD". Runs afterConnect when set.
+    // Without a location parameter the location of the alias's connection is used (a login
+    // check opens a second connection "through the same alias").
     void connect();
+    // Closes every open query, then forgets (adopted) or closes (own) the connection.
     void disconnect();
     bool connected() const { return current_ != nullptr; }
 
@@ -54,12 +58,17 @@ public:
 
     std::function<void(Database&)> afterConnect;
 
+    // The alias ("Data_Base" unless set) whose connection's location connect() falls back to.
+    QString aliasName() const { return aliasName_; }
+    void setAliasName(const QString& alias) { aliasName_ = alias; }
+
 private:
     friend class Query;
     void attach(Query* query);
     void detach(Query* query);
 
     QString name_;
+    QString aliasName_ = QStringLiteral("Data_Base");
     QStringList params_;
     std::shared_ptr<Connection> owned_;
     Connection* current_ = nullptr;

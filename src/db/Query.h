@@ -4,6 +4,7 @@
 // open() fetches every row while holding the connection's lock, then releases it.
 #include "db/Field.h"
 #include "db/DbError.h"
+#include "db/Param.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,11 +18,6 @@ namespace etq::db {
 
 class Database;
 class Connection;
-
-struct Param {
-    QString name;     // as written in the text (without the colon)
-    QVariant value;   // null QVariant binds NULL; an empty QString binds NULL as well
-};
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
@@ -90,6 +86,7 @@ public:
 
 private:
     friend class Field;
+    friend class Database;
     Connection& resolveConnection() const;
     void rebuildParams();
 

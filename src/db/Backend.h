@@ -1,0 +1,42 @@
+#pragma once
+// The interface every database backend implements. The Connection above it serialises
+// calls (its lock is held around each one), runs anonymous blocks and keeps the host
+// routines; a backend runs single statements written in Oracle's dialect.
+#include "db/Param.h"
+#include "db/ResultSet.h"
+
+#include <QString>
+#include <QVector>
+
+namespace etq::db {
+
+class Connection;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called once by the Connection that owns the backend, before any statement.
+    virtual void bind(Connection& connection) = 0;
+
+    virtual QString location() const = 0;
+
+    // Runs one statement (not a block). Parameters are matched by name ignoring case;
+    // a name without a value binds NULL.
+    virtual ResultSet execute(const QString& sql, const QVector<Param>& params) = 0;
+
+    virtual bool inTransaction() const = 0;
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    // Savepoints around an anonymous block, so a failing block leaves nothing behind.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void releaseSavepoint(const QString& name) = 0;
+    virtual void rollbackToSavepoint(const QString& name) = 0;
+
+    // The host's routines or package variables changed (names the SQL may now use).
+    virtual void routinesChanged() = 0;
+};
+
+} // namespace etq::db

@@ -1,0 +1,192 @@
+#include "db/Connection.h"
+
+#include "db/Backend.h"
+#include "db/BlockRunner.h"
+#include "db/OracleRewriter.h"
+#include "db/PasswordHash.h"
+#include "db/SqlScript.h"
+#include "db/SqliteBackend.h"
+
+namespace etq::db {
+
+namespace {
+
+QString key(const QString& name)
+{
+    return name.trimmed().toUpper();
+}
+
+DbError loginDenied()
+{
+    // Never names the password, nor whether the user exists.
+    return DbError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::openEmbedded(const QString& location, const QString& user,
+                                                     const QString& password)
+{
+    auto connection = std::make_shared<Connection>(std::make_unique<SqliteBackend>(location));
+    if (user.isEmpty())
+        return connection;
+    ResultSet rs;
+    try {
+        rs = connection->execute(QStringLiteral("SELECT SENHA_HASH FROM %1 WHERE USERNAME = :USERNAME")
+                                     .arg(QLatin1String(kUsersTable)),
+                                 {{QStringLiteral("USERNAME"), user.trimmed().toUpper()}});
+    } catch (const DbError&) {
+        throw loginDenied(); // no users table: nobody logs in
+    }
+    if (rs.rows.empty() || !verifyPassword(rs.rows.front().front().toString(), password))
+        throw loginDenied();
+    connection->setUser(user.trimmed().toUpper());
+    return connection;
+}
+
+Connection::Connection(std::unique_ptr<Backend> backend) : backend_(std::move(backend))
+{
+    backend_->bind(*this);
+}
+
+Connection::~Connection() = default;
+
+QString Connection::user() const
+{
+    std::lock_guard lock(mutex_);
+    return user_;
+}
+
+void Connection::setUser(const QString& user)
+{
+    std::lock_guard lock(mutex_);
+    user_ = user;
+}
+
+QString Connection::location() const
+{
+    return backend_->location();
+}
+
+ResultSet Connection::execute(const QString& sql, const QVector<Param>& params)
+{
+    std::lock_guard lock(mutex_);
+    if (isAnonymousBlock(sql))
+        return runAnonymousBlock(*this, *backend_, sql, params);
+    return backend_->execute(sql, params);
+}
+
+void Connection::executeScript(const QString& script)
+{
+    std::lock_guard lock(mutex_);
+    for (const QString& statement : splitSqlScript(script))
+        execute(statement);
+}
+
+void Connection::registerProcedure(const QString& qualifiedName, HostProcedure procedure)
+{
+    std::lock_guard lock(mutex_);
+    procedures_.insert(key(qualifiedName), std::move(procedure));
+    backend_->routinesChanged();
+}
+
+void Connection::registerFunction(const QString& qualifiedName, int argCount, HostFunction function)
+{
+    std::lock_guard lock(mutex_);
+    functions_.insert(key(qualifiedName), Function{argCount, std::move(function)});
+    backend_->routinesChanged();
+}
+
+bool Connection::hasProcedure(const QString& qualifiedName) const
+{
+    std::lock_guard lock(mutex_);
+    return procedures_.contains(key(qualifiedName));
+}
+
+bool Connection::hasFunction(const QString& qualifiedName) const
+{
+    std::lock_guard lock(mutex_);
+    return functions_.contains(key(qualifiedName));
+}
+
+void Connection::callProcedure(const QString& qualifiedName, const QVariantList& args)
+{
+    HostProcedure procedure;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = procedures_.find(key(qualifiedName));
+        if (it == procedures_.end())
+            throw DbError(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(key(qualifiedName)));
+        procedure = *it;
+    }
+    std::lock_guard lock(mutex_);
+    procedure(*this, args);
+}
+
+QVariant Connection::callFunction(const QString& qualifiedName, const QVariantList& args)
+{
+    Function function;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = functions_.find(key(qualifiedName));
+        if (it == functions_.end())
+            throw DbError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(key(qualifiedName)));
+        function = *it;
+    }
+    if (function.argCount >= 0 && function.argCount != args.size())
+        throw DbError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                          .arg(key(qualifiedName)));
+    std::lock_guard lock(mutex_);
+    return function.function(*this, args);
+}
+
+QVariant Connection::packageVariable(const QString& qualifiedName) const
+{
+    std::lock_guard lock(mutex_);
+    return packageVariables_.value(key(qualifiedName));
+}
+
+void Connection::setPackageVariable(const QString& qualifiedName, const QVariant& value)
+{
+    std::lock_guard lock(mutex_);
+    const QString k = key(qualifiedName);
+    const bool known = packageVariables_.contains(k);
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        v = QVariant(); // the empty text is NULL
+    packageVariables_.insert(k, v);
+    if (!known)
+        backend_->routinesChanged();
+}
+
+bool Connection::hasPackageVariable(const QString& qualifiedName) const
+{
+    std::lock_guard lock(mutex_);
+    return packageVariables_.contains(key(qualifiedName));
+}
+
+bool Connection::inTransaction() const
+{
+    std::lock_guard lock(mutex_);
+    return backend_->inTransaction();
+}
+
+void Connection::startTransaction()
+{
+    std::lock_guard lock(mutex_);
+    backend_->startTransaction();
+}
+
+void Connection::commit()
+{
+    std::lock_guard lock(mutex_);
+    backend_->commit();
+}
+
+void Connection::rollback()
+{
+    std::lock_guard lock(mutex_);
+    backend_->rollback();
+}
+
+} // namespace etq::db

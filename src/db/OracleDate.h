@@ -1,0 +1,15 @@
+#pragma once
+// Dates are stored as day numbers: whole days since 30/12/1899 plus the time of day as
+// the fraction. Integer days fall on midnight, so date arithmetic (date ± days,
+// date − date), comparison, ordering, TRUNC and ROUND work on the plain numbers.
+#include <QDateTime>
+
+namespace etq::db {
+
+double toDayNumber(const QDateTime& value);
+// The local date-time of a day number, rounded to the millisecond.
+QDateTime fromDayNumber(double days);
+// The current local date-time with whole seconds, as Oracle's DATE holds it.
+QDateTime currentDateTime();
+
+} // namespace etq::db

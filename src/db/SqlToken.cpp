@@ -1,0 +1,185 @@
+#include "db/SqlToken.h"
+
+#include <QStringList>
+
+namespace etq::db {
+
+namespace {
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+
+} // namespace
+
+std::vector<Token> tokenize(const QString& s)
+{
+    std::vector<Token> out;
+    const int n = int(s.size());
+    int i = 0;
+    auto push = [&](TokenType type, int start, int end, QString text) {
+        out.push_back(Token{type, std::move(text), start, end - start});
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace())
+                ++i;
+            push(TokenType::Space, start, i, s.mid(start, i - start));
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+            push(TokenType::Comment, start, i, s.mid(start, i - start));
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const int close = int(s.indexOf(QStringLiteral("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+            push(TokenType::Comment, start, i, s.mid(start, i - start));
+        } else if (c == u'\'') {
+            QString text;
+            ++i;
+            while (i < n) {
+                if (s[i] == u'\'') {
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        text += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            push(TokenType::String, start, i, text);
+        } else if (c == u'"') {
+            QString text;
+            ++i;
+            while (i < n) {
+                if (s[i] == u'"') {
+                    if (i + 1 < n && s[i + 1] == u'"') {
+                        text += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            push(TokenType::QuotedName, start, i, text);
+        } else if (c == u':') {
+            if (i + 1 < n && s[i + 1] == u':') {
+                // A doubled colon is one literal colon; "::=" is the PL/SQL assignment.
+                if (i + 2 < n && s[i + 2] == u'=') {
+                    i += 3;
+                    push(TokenType::Assign, start, i, QStringLiteral(":="));
+                } else {
+                    i += 2;
+                    push(TokenType::Colon, start, i, QStringLiteral(":"));
+                }
+            } else if (i + 1 < n && s[i + 1] == u'=') {
+                i += 2;
+                push(TokenType::Assign, start, i, QStringLiteral(":="));
+            } else if (i + 1 < n && isWordChar(s[i + 1])) {
+                ++i;
+                while (i < n && isWordChar(s[i]))
+                    ++i;
+                push(TokenType::Param, start, i, s.mid(start + 1, i - start - 1));
+            } else {
+                ++i;
+                push(TokenType::Op, start, i, QStringLiteral(":"));
+            }
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && s[i].isDigit())
+                ++i;
+            if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1] == u'.')) {
+                ++i;
+                while (i < n && s[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            push(TokenType::Number, start, i, s.mid(start, i - start));
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            push(TokenType::Word, start, i, s.mid(start, i - start));
+        } else {
+            static const char* const twoChar[] = {"||", "<=", ">=", "<>", "!=", "=>", "^=", "**"};
+            QString op(c);
+            if (i + 1 < n) {
+                const QString two = s.mid(i, 2);
+                for (const char* t : twoChar)
+                    if (two == QLatin1String(t))
+                        op = two;
+            }
+            i += int(op.size());
+            push(TokenType::Op, start, i, op);
+        }
+    }
+    return out;
+}
+
+std::vector<Token> significantTokens(const QString& text)
+{
+    std::vector<Token> all = tokenize(text);
+    std::vector<Token> out;
+    out.reserve(all.size());
+    for (auto& t : all)
+        if (!t.isTrivia())
+            out.push_back(std::move(t));
+    return out;
+}
+
+QStringList parameterNames(const QString& text)
+{
+    QStringList names;
+    for (const Token& t : tokenize(text)) {
+        if (t.type != TokenType::Param)
+            continue;
+        bool seen = false;
+        for (const QString& n : names)
+            if (n.compare(t.text, Qt::CaseInsensitive) == 0)
+                seen = true;
+        if (!seen)
+            names << t.text;
+    }
+    return names;
+}
+
+QString quoteLiteral(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString tokenSql(const Token& t)
+{
+    switch (t.type) {
+    case TokenType::String:
+        return quoteLiteral(t.text);
+    case TokenType::QuotedName:
+        return quoteIdentifier(t.text);
+    case TokenType::Param:
+        return QLatin1Char(':') + t.text;
+    default:
+        return t.text;
+    }
+}
+
+} // namespace etq::db

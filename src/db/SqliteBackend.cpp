@@ -1,0 +1,743 @@
+#include "db/SqliteBackend.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/OracleDate.h"
+#include "db/SqlToken.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace etq::db {
+
+namespace {
+
+// In-memory databases of this process and their schemas, so that a second connection
+// (a login check) sees the same data.
+QMutex& memoryMutex()
+{
+    static QMutex m;
+    return m;
+}
+QHash<QString, QSet<QString>>& memorySchemas()
+{
+    static QHash<QString, QSet<QString>> h;
+    return h;
+}
+
+QString memoryUri(const QString& name, const QString& schema)
+{
+    return QStringLiteral("file:/%1-%2?vfs=memdb").arg(name, schema);
+}
+
+QString oracleText(const QString& sqliteText)
+{
+    if (sqliteText.startsWith(QLatin1String("ORA-")) || sqliteText.startsWith(QLatin1String("PLS-")))
+        return sqliteText;
+    static const struct {
+        const char* prefix;
+        const char* ora;
+    } map[] = {
+        {"no such table", "ORA-00942: table or view does not exist"},
+        {"no such column", "ORA-00904: invalid identifier"},
+        {"UNIQUE constraint failed", "ORA-00001: unique constraint violated"},
+        {"NOT NULL constraint failed", "ORA-01400: cannot insert NULL"},
+        {"no such function", "ORA-00904: invalid identifier"},
+        {"table", "ORA-00955: name is already used by an existing object"},
+    };
+    for (const auto& m : map) {
+        if (!sqliteText.startsWith(QLatin1String(m.prefix)))
+            continue;
+        if (QLatin1String(m.prefix) == QLatin1String("table") && !sqliteText.contains(QLatin1String("already exists")))
+            continue;
+        return QLatin1String(m.ora) + QStringLiteral(" (") + sqliteText + QLatin1Char(')');
+    }
+    return sqliteText;
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int col, FieldKind kind)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (kind == FieldKind::DateTime)
+            return fromDayNumber(double(sqlite3_column_int64(stmt, col)));
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        if (kind == FieldKind::DateTime)
+            return fromDayNumber(sqlite3_column_double(stmt, col));
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT: {
+        const int bytes = sqlite3_column_bytes(stmt, col);
+        if (bytes == 0)
+            return {};
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)), bytes);
+    }
+    default: {
+        const int bytes = sqlite3_column_bytes(stmt, col);
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)), bytes);
+    }
+    }
+}
+
+std::atomic<int> memoryCounter{0};
+
+} // namespace
+
+void makeColumnNamesUnique(std::vector<FieldDef>& columns)
+{
+    QHash<QString, int> seen; // lower-case name -> occurrences so far
+    QSet<QString> taken;
+    for (const FieldDef& c : columns)
+        taken.insert(c.name.toLower());
+    for (FieldDef& c : columns) {
+        const QString key = c.name.toLower();
+        int& count = seen[key];
+        if (count > 0) {
+            QString candidate;
+            int suffix = count;
+            do {
+                candidate = c.name + QLatin1Char('_') + QString::number(suffix++);
+            } while (taken.contains(candidate.toLower()));
+            taken.insert(candidate.toLower());
+            c.name = candidate;
+        }
+        ++count;
+    }
+}
+
+SqliteBackend::SqliteBackend(const QString& location)
+{
+    QString mainPath;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+    if (location == QLatin1String(":memory:") || location.startsWith(QLatin1String("mem:"))) {
+        memory_ = true;
+        memoryName_ = location.startsWith(QLatin1String("mem:"))
+                          ? location.mid(4)
+                          : QStringLiteral("etq-%1").arg(++memoryCounter);
+        location_ = QStringLiteral("mem:") + memoryName_;
+        mainPath = memoryUri(memoryName_, QStringLiteral("MAIN"));
+    } else {
+        dir_ = QDir(location);
+        if (!dir_.exists() && !QDir().mkpath(location))
+            throw DbError(QStringLiteral("Cannot create the database directory %1").arg(location));
+        dir_.makeAbsolute();
+        location_ = dir_.absolutePath();
+        mainPath = dir_.filePath(QStringLiteral("main.db"));
+    }
+    if (sqlite3_open_v2(mainPath.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(location, text));
+    }
+    sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, 10000);
+    // "X" is a name, never a string: a misspelt quoted column must be an error.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    if (!memory_) {
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    exec(QStringLiteral("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))"));
+    exec(QStringLiteral("INSERT INTO temp.DUAL VALUES ('X')"));
+    registerSqliteFunctions(db_, this);
+
+    // Attach every schema that exists already.
+    QStringList existing;
+    if (memory_) {
+        QMutexLocker lock(&memoryMutex());
+        auto& set = memorySchemas()[memoryName_];
+        existing = QStringList(set.begin(), set.end());
+    } else {
+        for (const QFileInfo& fi : dir_.entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+            if (fi.completeBaseName().compare(QLatin1String("main"), Qt::CaseInsensitive) != 0)
+                existing << fi.completeBaseName().toUpper();
+        }
+    }
+    existing.sort();
+    for (const QString& s : existing)
+        attach(s);
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    for (sqlite3_stmt* s : std::as_const(statements_))
+        sqlite3_finalize(s);
+    statements_.clear();
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+void SqliteBackend::bind(Connection& connection)
+{
+    connection_ = &connection;
+}
+
+[[noreturn]] void SqliteBackend::fail(const QString& context) const
+{
+    QString text = oracleText(QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (!context.isEmpty())
+        text += context;
+    throw DbError(text);
+}
+
+void SqliteBackend::exec(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = err ? QString::fromUtf8(err) : QStringLiteral("error");
+        sqlite3_free(err);
+        throw DbError(oracleText(text));
+    }
+}
+
+QString SqliteBackend::schemaPath(const QString& schema) const
+{
+    return memory_ ? memoryUri(memoryName_, schema) : dir_.filePath(schema + QStringLiteral(".db"));
+}
+
+void SqliteBackend::attach(const QString& schema)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr) != SQLITE_OK)
+        fail();
+    const QByteArray path = schemaPath(schema).toUtf8();
+    const QByteArray name = schema.toUtf8();
+    sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral(" (schema %1)").arg(schema));
+    attached_.insert(schema);
+    if (!memory_) {
+        exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(quoteIdentifier(schema)));
+        exec(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(quoteIdentifier(schema)));
+    } else {
+        QMutexLocker lock(&memoryMutex());
+        memorySchemas()[memoryName_].insert(schema);
+    }
+}
+
+bool SqliteBackend::ensureSchema(const QString& schema, bool create)
+{
+    if (schema.isEmpty() || attached_.contains(schema))
+        return true;
+    if (schema == QLatin1String("MAIN") || schema == QLatin1String("TEMP"))
+        return true;
+    bool exists;
+    if (memory_) {
+        QMutexLocker lock(&memoryMutex());
+        exists = memorySchemas().value(memoryName_).contains(schema);
+    } else {
+        exists = QFileInfo::exists(schemaPath(schema));
+    }
+    if (!exists && !create)
+        return false;
+    for (const QChar c : schema)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'))
+            throw DbError(QStringLiteral("ORA-01918: user '%1' does not exist").arg(schema));
+    // A schema joins the connection outside a transaction (DDL commits in Oracle too).
+    if (inTransaction())
+        commit();
+    attach(schema);
+    return true;
+}
+
+QStringList SqliteBackend::schemas() const
+{
+    QStringList list(attached_.begin(), attached_.end());
+    list.sort();
+    return list;
+}
+
+void SqliteBackend::schemaChanged()
+{
+    ++version_;
+    columns_.clear();
+    sequenceSchemas_.clear();
+}
+
+// ------------------------------------------------------------ rewrite context
+
+bool SqliteBackend::isHostFunction(const QString& upperName) const
+{
+    return connection_ && connection_->hasFunction(upperName);
+}
+
+bool SqliteBackend::isPackageVariable(const QString& upperName) const
+{
+    return connection_ && connection_->hasPackageVariable(upperName);
+}
+
+const QVector<SqliteBackend::ColumnInfo>& SqliteBackend::columnsOf(const QString& schema,
+                                                                  const QString& table) const
+{
+    const QString key = schema + QLatin1Char('.') + table;
+    auto it = columns_.find(key);
+    if (it != columns_.end())
+        return *it;
+    QVector<ColumnInfo> cols;
+    QStringList candidates;
+    if (!schema.isEmpty())
+        candidates << schema;
+    else
+        candidates << QStringLiteral("temp") << QStringLiteral("main") << schemas();
+    for (const QString& s : candidates) {
+        if (!s.isEmpty() && !attached_.contains(s) && s != QLatin1String("main") && s != QLatin1String("temp"))
+            continue;
+        const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(s), quoteIdentifier(table));
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            cols.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toUpper(),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)))});
+        }
+        sqlite3_finalize(stmt);
+        if (!cols.isEmpty())
+            break;
+    }
+    return *columns_.insert(key, cols);
+}
+
+QString SqliteBackend::columnType(const QString& schema, const QString& table, const QString& column) const
+{
+    for (const ColumnInfo& c : columnsOf(schema, table))
+        if (c.name == column)
+            return c.type;
+    return {};
+}
+
+QStringList SqliteBackend::tableColumns(const QString& schema, const QString& table) const
+{
+    QStringList names;
+    for (const ColumnInfo& c : columnsOf(schema, table))
+        names << c.name;
+    return names;
+}
+
+// ------------------------------------------------------------ statements
+
+const Translation& SqliteBackend::translate(const QString& sql)
+{
+    auto it = translations_.find(sql);
+    if (it != translations_.end() && it->version == version_)
+        return it->translation;
+    if (translations_.size() > 512)
+        translations_.clear();
+    CachedTranslation c{translateOracle(sql, *this), version_};
+    return translations_.insert(sql, std::move(c))->translation;
+}
+
+sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
+{
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && !sqlite3_stmt_busy(*it)) {
+        *cached = true;
+        return *it;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail();
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        throw DbError(QStringLiteral("ORA-00911: invalid character (one statement at a time)"));
+    }
+    if (!stmt)
+        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    if (it == statements_.end()) {
+        if (statements_.size() >= 128) {
+            for (auto s = statements_.begin(); s != statements_.end();) {
+                if (!sqlite3_stmt_busy(*s)) {
+                    sqlite3_finalize(*s);
+                    s = statements_.erase(s);
+                } else {
+                    ++s;
+                }
+            }
+        }
+        statements_.insert(sql, stmt);
+        *cached = true;
+    } else {
+        *cached = false; // the cached one is running (a nested call): use a private one
+    }
+    return stmt;
+}
+
+void SqliteBackend::release(sqlite3_stmt* stmt, bool cached)
+{
+    if (cached) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+namespace {
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            throw DbError(QStringLiteral("ORA-01722: invalid number"));
+        sqlite3_bind_double(stmt, index, d);
+        return;
+    }
+    case QMetaType::QDateTime:
+        sqlite3_bind_double(stmt, index, toDayNumber(v.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        sqlite3_bind_double(stmt, index, toDayNumber(QDateTime(v.toDate(), QTime(0, 0))));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isEmpty())
+            sqlite3_bind_null(stmt, index);
+        else
+            sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        if (s.isEmpty())
+            sqlite3_bind_null(stmt, index); // Oracle: the empty text is NULL
+        else
+            sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+FieldKind fieldKindOf(ExprKind k)
+{
+    switch (k) {
+    case ExprKind::Number: return FieldKind::Number;
+    case ExprKind::Text: return FieldKind::Text;
+    case ExprKind::Date: return FieldKind::DateTime;
+    default: return FieldKind::Other;
+    }
+}
+
+} // namespace
+
+ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last)
+{
+    bool cached = false;
+    sqlite3_stmt* stmt = prepare(sql, &cached);
+    struct Releaser {
+        SqliteBackend* self;
+        sqlite3_stmt* stmt;
+        bool cached;
+        ~Releaser() { self->release(stmt, cached); }
+    } releaser{this, stmt, cached};
+
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        const int index = name ? QByteArray(name + 1).toInt() : 0;
+        if (index < 1 || index > tr.paramNames.size())
+            continue;
+        const QString& pname = tr.paramNames[index - 1];
+        QVariant value;
+        for (const Param& p : params)
+            if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
+                value = p.value;
+                break;
+            }
+        bindValue(stmt, i, value);
+    }
+
+    ResultSet rs;
+    const int cols = last ? sqlite3_column_count(stmt) : 0;
+    std::vector<ExprKind> declKinds(size_t(std::max(cols, 0)), ExprKind::Unknown);
+    rs.columns.resize(size_t(std::max(cols, 0)));
+    for (int c = 0; c < cols; ++c) {
+        rs.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        ExprKind k = decl ? kindOfDeclaredType(QString::fromUtf8(decl)) : ExprKind::Unknown;
+        if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols)
+            k = tr.columnKinds[size_t(c)];
+        declKinds[size_t(c)] = k;
+        rs.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail();
+        if (!cols)
+            continue;
+        std::vector<QVariant> row(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            FieldDef& def = rs.columns[size_t(c)];
+            if (declKinds[size_t(c)] == ExprKind::Unknown && def.kind == FieldKind::Other) {
+                // Typed by the first value that is not NULL.
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT: def.kind = FieldKind::Number; break;
+                case SQLITE_TEXT: def.kind = FieldKind::Text; break;
+                case SQLITE_BLOB: def.kind = FieldKind::Other; declKinds[size_t(c)] = ExprKind::Text; break;
+                default: break;
+                }
+            }
+            row[size_t(c)] = columnValue(stmt, c, def.kind);
+        }
+        rs.rows.push_back(std::move(row));
+    }
+    for (int c = 0; c < cols; ++c) {
+        // A column that only held NULLs: Oracle types a NULL expression as text.
+        if (declKinds[size_t(c)] == ExprKind::Unknown && rs.columns[size_t(c)].kind == FieldKind::Other)
+            rs.columns[size_t(c)].kind = FieldKind::Text;
+    }
+    rs.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : int(sqlite3_changes(db_));
+    makeColumnNamesUnique(rs.columns);
+    return rs;
+}
+
+ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& params)
+{
+    const Translation tr = translate(sql); // a copy: running may clear the cache
+    switch (tr.kind) {
+    case Translation::Kind::Noop:
+        return {};
+    case Translation::Kind::Commit:
+        commit();
+        return {};
+    case Translation::Kind::Rollback:
+        rollback();
+        return {};
+    case Translation::Kind::CreateSequence:
+        createSequence(tr.sequence);
+        return {};
+    case Translation::Kind::DropSequence:
+        dropSequence(tr.sequence);
+        return {};
+    case Translation::Kind::Statement:
+        break;
+    }
+    if (!tr.createSchema.isEmpty())
+        ensureSchema(tr.createSchema, true);
+    for (const QString& q : tr.qualifiers)
+        if (q != tr.createSchema)
+            ensureSchema(q, false);
+    ResultSet rs;
+    try {
+        for (int i = 0; i < tr.statements.size(); ++i)
+            rs = run(tr.statements[i], tr, params, i == tr.statements.size() - 1);
+    } catch (...) {
+        if (tr.isDdl)
+            schemaChanged();
+        throw;
+    }
+    if (tr.isDdl)
+        schemaChanged();
+    return rs;
+}
+
+bool SqliteBackend::inTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+void SqliteBackend::startTransaction()
+{
+    if (inTransaction())
+        throw DbError(QStringLiteral("A transaction is already active"));
+    exec(QStringLiteral("BEGIN"));
+}
+
+void SqliteBackend::commit()
+{
+    if (inTransaction())
+        exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteBackend::rollback()
+{
+    if (inTransaction())
+        exec(QStringLiteral("ROLLBACK"));
+}
+
+void SqliteBackend::savepoint(const QString& name)
+{
+    exec(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+}
+
+void SqliteBackend::releaseSavepoint(const QString& name)
+{
+    exec(QStringLiteral("RELEASE ") + quoteIdentifier(name));
+}
+
+void SqliteBackend::rollbackToSavepoint(const QString& name)
+{
+    exec(QStringLiteral("ROLLBACK TO ") + quoteIdentifier(name));
+    exec(QStringLiteral("RELEASE ") + quoteIdentifier(name));
+}
+
+// ------------------------------------------------------------ sequences
+
+namespace {
+const char* const kSequenceTable =
+    "CREATE TABLE IF NOT EXISTS %1.ETQ_SEQUENCE (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
+    "INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL)";
+}
+
+void SqliteBackend::createSequence(const SequenceDef& def)
+{
+    const QString schema = def.schema.isEmpty() ? QStringLiteral("main") : def.schema;
+    ensureSchema(def.schema, true);
+    const QString table = quoteIdentifier(schema) + QStringLiteral(".ETQ_SEQUENCE");
+    exec(QString::fromLatin1(kSequenceTable).arg(quoteIdentifier(schema)));
+    QVector<Param> params{{QStringLiteral("NAME"), def.name},
+                          {QStringLiteral("LAST"), def.start - def.increment},
+                          {QStringLiteral("INC"), def.increment},
+                          {QStringLiteral("MINV"), def.minValue ? QVariant(*def.minValue) : QVariant()},
+                          {QStringLiteral("MAXV"), def.maxValue ? QVariant(*def.maxValue) : QVariant()},
+                          {QStringLiteral("CYC"), def.cycle ? 1 : 0}};
+    Translation tr;
+    tr.paramNames = QStringList{QStringLiteral("NAME"), QStringLiteral("LAST"), QStringLiteral("INC"),
+                                QStringLiteral("MINV"), QStringLiteral("MAXV"), QStringLiteral("CYC")};
+    const QString verb = def.orReplace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
+    try {
+        run(verb + QStringLiteral(" INTO ") + table +
+                QStringLiteral(" (NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+            tr, params, false);
+    } catch (const DbError&) {
+        throw DbError(QStringLiteral("ORA-00955: name is already used by an existing object"));
+    }
+    sequenceSchemas_.clear();
+}
+
+void SqliteBackend::dropSequence(const SequenceDef& def)
+{
+    QString name;
+    const QString schema = sequenceSchema(def.schema.isEmpty() ? def.name : def.schema + QLatin1Char('.') + def.name, &name);
+    Translation tr;
+    tr.paramNames = QStringList{QStringLiteral("NAME")};
+    run(QStringLiteral("DELETE FROM %1.ETQ_SEQUENCE WHERE NAME = ?1").arg(quoteIdentifier(schema)), tr,
+        {{QStringLiteral("NAME"), name}}, false);
+    sequenceSchemas_.clear();
+    currentValues_.remove(def.schema.isEmpty() ? def.name : def.schema + QLatin1Char('.') + def.name);
+}
+
+QString SqliteBackend::sequenceSchema(const QString& qualifiedName, QString* name) const
+{
+    const int dot = int(qualifiedName.lastIndexOf(u'.'));
+    *name = qualifiedName.mid(dot + 1);
+    auto missing = [&] {
+        return DbError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(qualifiedName));
+    };
+    auto it = sequenceSchemas_.find(qualifiedName);
+    if (it != sequenceSchemas_.end())
+        return *it;
+    QStringList candidates;
+    if (dot >= 0) {
+        const QString schema = qualifiedName.left(dot);
+        if (!const_cast<SqliteBackend*>(this)->ensureSchema(schema, false))
+            throw missing();
+        candidates << schema;
+    } else {
+        candidates << QStringLiteral("main") << schemas();
+    }
+    for (const QString& s : candidates) {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1.ETQ_SEQUENCE WHERE NAME = ?1").arg(quoteIdentifier(s));
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        const QByteArray n = name->toUtf8();
+        sqlite3_bind_text(stmt, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        if (found) {
+            sequenceSchemas_.insert(qualifiedName, s);
+            return s;
+        }
+    }
+    throw missing();
+}
+
+qint64 SqliteBackend::nextValue(const QString& qualifiedName)
+{
+    QString name;
+    const QString schema = sequenceSchema(qualifiedName, &name);
+    const QString table = quoteIdentifier(schema) + QStringLiteral(".ETQ_SEQUENCE");
+    Translation tr;
+    tr.paramNames = QStringList{QStringLiteral("NAME")};
+    const QVector<Param> params{{QStringLiteral("NAME"), name}};
+    // One UPDATE draws the number, so two connections never get the same one.
+    ResultSet rs = run(QStringLiteral("UPDATE %1 SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
+                                      "AND (MAX_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY <= MAX_VALUE) "
+                                      "AND (MIN_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY >= MIN_VALUE) "
+                                      "RETURNING LAST_VALUE")
+                           .arg(table),
+                       tr, params, true);
+    if (rs.rows.empty()) {
+        rs = run(QStringLiteral("UPDATE %1 SET LAST_VALUE = CASE WHEN INCREMENT_BY > 0 THEN "
+                                "COALESCE(MIN_VALUE, 1) ELSE COALESCE(MAX_VALUE, -1) END "
+                                "WHERE NAME = ?1 AND CYCLE = 1 RETURNING LAST_VALUE")
+                     .arg(table),
+                 tr, params, true);
+        if (rs.rows.empty())
+            throw DbError(QStringLiteral("ORA-08004: sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated")
+                              .arg(qualifiedName));
+    }
+    const qint64 value = rs.rows[0][0].toLongLong();
+    currentValues_.insert(qualifiedName, value);
+    return value;
+}
+
+qint64 SqliteBackend::currentValue(const QString& qualifiedName) const
+{
+    auto it = currentValues_.find(qualifiedName);
+    if (it == currentValues_.end())
+        throw DbError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
+                          .arg(qualifiedName));
+    return *it;
+}
+
+} // namespace etq::db

@@ -1,0 +1,101 @@
+#pragma once
+// The embedded backend on the SQLite C API. A database is a directory holding one file
+// per schema (attached under the schema's name, so ORBIS_PCP.LOTE_ENTRADA is written
+// as in Oracle) plus main.db for unqualified objects, or a process-wide in-memory
+// database. Oracle SQL is translated by OracleRewriter; Oracle's functions are SQLite
+// functions (SqliteFunctions.cpp). Dates are day numbers (OracleDate.h) and read back
+// as QDateTime for columns whose kind is a date.
+#include "db/Backend.h"
+#include "db/OracleRewriter.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace etq::db {
+
+class SqliteBackend final : public Backend, private RewriteContext {
+public:
+    // location: ":memory:" (a new in-memory database), "mem:NAME" (join the in-memory
+    // database NAME of this process, as location() of another connection reports it)
+    // or a directory (created when missing).
+    explicit SqliteBackend(const QString& location);
+    ~SqliteBackend() override;
+
+    void bind(Connection& connection) override;
+    QString location() const override { return location_; }
+    ResultSet execute(const QString& sql, const QVector<Param>& params) override;
+    bool inTransaction() const override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+    void routinesChanged() override { ++version_; }
+
+    // Used by the SQL functions.
+    Connection& connection() const { return *connection_; }
+    qint64 nextValue(const QString& qualifiedName);
+    qint64 currentValue(const QString& qualifiedName) const;
+    sqlite3* handle() const { return db_; }
+
+    // The schemas (attached databases) of this connection, upper case.
+    QStringList schemas() const;
+
+private:
+    bool isHostFunction(const QString& upperName) const override;
+    bool isPackageVariable(const QString& upperName) const override;
+    QString columnType(const QString& schema, const QString& table, const QString& column) const override;
+    QStringList tableColumns(const QString& schema, const QString& table) const override;
+
+    struct ColumnInfo {
+        QString name;
+        QString type;
+    };
+    const QVector<ColumnInfo>& columnsOf(const QString& schema, const QString& table) const;
+
+    const Translation& translate(const QString& sql);
+    bool ensureSchema(const QString& schema, bool create);
+    void attach(const QString& schema);
+    QString schemaPath(const QString& schema) const;
+    void exec(const QString& sql);
+    sqlite3_stmt* prepare(const QString& sql, bool* cached);
+    void release(sqlite3_stmt* stmt, bool cached);
+    ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last);
+    void createSequence(const SequenceDef& def);
+    void dropSequence(const SequenceDef& def);
+    QString sequenceSchema(const QString& qualifiedName, QString* name) const;
+    void schemaChanged();
+    [[noreturn]] void fail(const QString& context = {}) const;
+
+    sqlite3* db_ = nullptr;
+    Connection* connection_ = nullptr;
+    QString location_;
+    bool memory_ = false;
+    QString memoryName_;
+    QDir dir_;
+    QSet<QString> attached_;
+    quint64 version_ = 0;
+
+    struct CachedTranslation {
+        Translation translation;
+        quint64 version = 0;
+    };
+    QHash<QString, CachedTranslation> translations_;
+    QHash<QString, sqlite3_stmt*> statements_;
+    mutable QHash<QString, QVector<ColumnInfo>> columns_;
+    mutable QHash<QString, QString> sequenceSchemas_;
+    QHash<QString, qint64> currentValues_;
+};
+
+// Registers Oracle's functions and the helpers the rewriter calls (SqliteFunctions.cpp).
+void registerSqliteFunctions(sqlite3* db, SqliteBackend* backend);
+
+} // namespace etq::db
