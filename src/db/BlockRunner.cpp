@@ -34,6 +34,7 @@ public:
             if (!(t_[k].isOp(u";") || t_[k].isOp(u"/") || (k == end + 1 && t_[k].type == TokenType::Word)))
                 throw DbError(QStringLiteral("PLS-00103: unexpected text after END of the block"));
         savepoint_ = QStringLiteral("ETQ_BLOCK_%1").arg(++savepointCounter);
+        explicitTransaction_ = backend_.inTransaction();
         backend_.savepoint(savepoint_);
         try {
             runBlock(i + 1, end);
@@ -61,6 +62,7 @@ private:
     const QVector<Param>& params_;
     std::vector<Token> t_;
     QString savepoint_;
+    bool explicitTransaction_ = false;
     int rowsAffected_ = 0;
 
     int n() const { return int(t_.size()); }
@@ -289,7 +291,10 @@ private:
 
     void restartSavepoint()
     {
-        // COMMIT and ROLLBACK end the block's savepoint; what follows gets a new one.
+        // COMMIT and ROLLBACK end the block's savepoint; what follows gets a new one. Inside a
+        // transaction of the caller's, the work after them stays pending, as in Oracle.
+        if (explicitTransaction_)
+            backend_.startTransaction();
         backend_.savepoint(savepoint_);
     }
 
