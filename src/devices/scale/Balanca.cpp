@@ -1,5 +1,6 @@
 #include "devices/scale/Balanca.h"
 
+#include "devices/Rotinas.h"
 #include "devices/scale/TextoBalanca.h"
 
 #include <cmath>
@@ -51,7 +52,7 @@ double TBalanca::ExtraiPeso(const QString& frame) const
     QString teste = w;
     removePrimeiro(teste, QLatin1Char('.'));
     teste.remove(QLatin1Char(' '));
-    if (teste != somenteDigitos(w))
+    if (teste != SomenteNumeros(w))
         return FPesoAnterior;
 
     double valor = 0;

@@ -1,6 +1,7 @@
 #include "devices/scale/LeituraBalanca.h"
 
 #include "devices/PacoteDados.h"
+#include "devices/Rotinas.h"
 #include "devices/scale/TextoBalanca.h"
 #include "session/Abort.h"
 #include "session/Operator.h"
@@ -428,7 +429,7 @@ void LeituraBalanca::LeituraDigitron(const QString& f)
     const int tamanho = parametroPeriferico.TamanhoString;
     double v = 0;
     if (copia(Linha, parametroPeriferico.PosicoesInicioEstab, 1) != estavel) {
-        const QString campo = somenteDigitos(copia(Linha, inicioPeso, tamanho));
+        const QString campo = SomenteNumeros(copia(Linha, inicioPeso, tamanho));
         desabilita();
         if (valorEscalado(campo, v)) {
             mostraPeso(v);
@@ -438,7 +439,7 @@ void LeituraBalanca::LeituraDigitron(const QString& f)
     }
     if (posicao(estavel, Linha) > 0) {
         const QString bruto = copia(Linha, inicioPeso, tamanho);
-        const QString campo = somenteDigitos(bruto);
+        const QString campo = SomenteNumeros(bruto);
         if (valorEscalado(campo, v) && (v == 0 || (limitePeso() > v && ctx_.validaPesoMinimoMaximo())))
             rearma();
         if (bruto.size() == tamanho && !campo.isEmpty()) {

@@ -127,16 +127,6 @@ QString RetornaValor(const QString& inicio, const QString& fim, const QString& t
     return resultado;
 }
 
-QString somenteDigitos(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out.append(c);
-    return out;
-}
-
 float potenciaDezSimples(int n)
 {
     const double p = std::pow(10.0, double(n));

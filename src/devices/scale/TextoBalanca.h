@@ -32,9 +32,6 @@ bool TestaReal(const QString& text);
 // an end that comes before any start is skipped.
 QString RetornaValor(const QString& inicio, const QString& fim, const QString& text);
 
-// Only the characters "0" to "9", in order.
-QString somenteDigitos(const QString& text);
-
 // 10 to the power n in single precision, as the weight fields are scaled.
 float potenciaDezSimples(int n);
 
