@@ -269,6 +269,7 @@ private:
     void createSequence(int i, bool orReplace);
     void alterTable(int i);
     QString columnDefinition(int b, int e);
+    void dateTriggers(const QString& schema, int tableNameIdx, int columnIdx);
     QString objectName(int b, int e, QString* schema);
 };
 
@@ -673,15 +674,13 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
     for (const Range& item : splitCommas(i, listEnd)) {
         if (item.b >= item.e)
             throw DbError(QStringLiteral("ORA-00936: missing expression"));
-        if (!top) {
-            items << expr(item.b, item.e, &scope);
-            continue;
-        }
         int aliasIdx = -1;
         const Range ex = aliasOf(item.b, item.e, &aliasIdx);
         const bool star = t_[ex.e - 1].isOp(u"*") && (ex.e - ex.b == 1 || t_[ex.e - 2].isOp(u"."));
         if (star) {
             items << expr(item.b, item.e, &scope);
+            if (!top)
+                continue;
             // Kinds of the expanded columns.
             QString only;
             if (ex.e - ex.b >= 3)
@@ -699,8 +698,10 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
             }
             continue;
         }
+        // Oracle names an unquoted alias or column in upper case, an expression by its text.
         const QString name = aliasIdx >= 0 ? namePartUpper(t_[aliasIdx]) : oracleColumnName(ex.b, ex.e);
-        out_.columnKinds.push_back(kindOf(ex.b, ex.e, &scope));
+        if (top)
+            out_.columnKinds.push_back(kindOf(ex.b, ex.e, &scope));
         items << expr(ex.b, ex.e, &scope) + QStringLiteral(" AS ") + quoteIdentifier(name);
     }
     s += items.join(QStringLiteral(", "));
@@ -1091,11 +1092,16 @@ void Rewriter::createTable(int i)
     out_.createSchema = schema;
     k = chainEnd(k, n());
     QString sql = prefix + name;
+    const int tableNameIdx = k - 1;
+    std::vector<int> dateColumns;
     if (op(k, "(")) {
         const int c = close(k);
         QStringList defs;
-        for (const Range& r : splitCommas(k + 1, c))
+        for (const Range& r : splitCommas(k + 1, c)) {
             defs << columnDefinition(r.b, r.e);
+            if (r.e - r.b >= 2 && isNamePart(t_[r.b]) && (word(r.b + 1, "DATE") || word(r.b + 1, "TIMESTAMP")))
+                dateColumns.push_back(r.b);
+        }
         sql += QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
         k = c + 1;
     }
@@ -1107,6 +1113,24 @@ void Rewriter::createTable(int i)
         }
     }
     out_.statements << sql;
+    for (int col : dateColumns)
+        dateTriggers(schema, tableNameIdx, col);
+}
+
+void Rewriter::dateTriggers(const QString& schema, int tableNameIdx, int columnIdx)
+{
+    // Oracle converts a text written into a DATE column with the session's date format;
+    // here a trigger does the same, so such a column only ever holds day numbers.
+    const QString table = namePartSql(t_[tableNameIdx]);
+    const QString column = namePartSql(t_[columnIdx]);
+    const QString base = QStringLiteral("ETQ_DT_%1_%2").arg(namePartUpper(t_[tableNameIdx]), namePartUpper(t_[columnIdx]));
+    const QString prefix = schema.isEmpty() ? QString() : quoteIdentifier(schema) + QLatin1Char('.');
+    const QString body = QStringLiteral(" FOR EACH ROW WHEN typeof(NEW.%1) = 'text' BEGIN UPDATE %2 SET %1 = "
+                                        "ETQ_TEXT_TO_DATE(NEW.%1) WHERE rowid = NEW.rowid; END")
+                             .arg(column, table);
+    out_.statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER INSERT ON %3").arg(prefix, quoteIdentifier(base + QStringLiteral("_I")), table) + body;
+    out_.statements << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER UPDATE OF %3 ON %4")
+                               .arg(prefix, quoteIdentifier(base + QStringLiteral("_U")), column, table) + body;
 }
 
 void Rewriter::createIndex(int i)
@@ -1231,12 +1255,18 @@ void Rewriter::alterTable(int i)
             out_.kind = Translation::Kind::Noop; // constraints cannot be added to a SQLite table
             return;
         }
+        const int tableNameIdx = chainEnd(i + 1, n()) - 1;
+        std::vector<Range> defs;
         if (op(k + 1, "(")) {
             const int c = close(k + 1);
-            for (const Range& r : splitCommas(k + 2, c))
-                out_.statements << head + QStringLiteral(" ADD COLUMN ") + columnDefinition(r.b, r.e);
+            defs = splitCommas(k + 2, c);
         } else {
-            out_.statements << head + QStringLiteral(" ADD COLUMN ") + columnDefinition(k + 1, n());
+            defs.push_back({k + 1, n()});
+        }
+        for (const Range& r : defs) {
+            out_.statements << head + QStringLiteral(" ADD COLUMN ") + columnDefinition(r.b, r.e);
+            if (r.e - r.b >= 2 && (word(r.b + 1, "DATE") || word(r.b + 1, "TIMESTAMP")))
+                dateTriggers(schema, tableNameIdx, r.b);
         }
         return;
     }

@@ -421,7 +421,12 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         const double d = v.toDouble();
         if (!std::isfinite(d))
             throw DbError(QStringLiteral("ORA-01722: invalid number"));
-        sqlite3_bind_double(stmt, index, d);
+        // Keys travel as floating point; a whole number binds as one, so a text column
+        // stores "123" (as Oracle would), not "123.0".
+        if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+            sqlite3_bind_int64(stmt, index, sqlite3_int64(d));
+        else
+            sqlite3_bind_double(stmt, index, d);
         return;
     }
     case QMetaType::QDateTime:

@@ -436,6 +436,22 @@ ORA_FN(fnToDate)
     });
 }
 
+ORA_FN(fnTextToDate)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (isNumeric(argv[0])) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        sqlite3_result_double(ctx, toDayNumber(parseDate(rawText(argv[0]))));
+    });
+}
+
 ORA_FN(fnToNumber)
 {
     guarded(ctx, [&] {
@@ -859,6 +875,7 @@ const FunctionEntry kFunctions[] = {
     {"TO_DATE", 1, true, fnToDate},
     {"TO_DATE", 2, true, fnToDate},
     {"TO_DATE", 3, true, fnToDate},
+    {"ETQ_TEXT_TO_DATE", 1, true, fnTextToDate},
     {"TO_NUMBER", 1, true, fnToNumber},
     {"TO_NUMBER", 2, true, fnToNumber},
     {"TO_NUMBER", 3, true, fnToNumber},

@@ -349,3 +349,36 @@ TEST_F(DbTables, SelectForUpdateAndMinusRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTables, TextWrittenIntoADateColumnBecomesADate)
+{
+    // As InsereClausulaIn does it: the value converted to text, the database converts it.
+    c->execute(QStringLiteral("CREATE TABLE ORBIS.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100))"));
+    c->execute(QStringLiteral("INSERT INTO ORBIS.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )"),
+               {{QStringLiteral("CHAVE"), 1}, {QStringLiteral("DADOS"), QStringLiteral("05/03/2024")}});
+    c->execute(QStringLiteral("INSERT INTO ORBIS.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"),
+               {{QStringLiteral("CHAVE"), 1}, {QStringLiteral("DADOS"), QStringLiteral("123")}});
+    c->execute(QStringLiteral("INSERT INTO ORBIS.CLAUSULA_IN ( CHAVE , CARACTER ) VALUES ( :CHAVE , :DADOS )"),
+               {{QStringLiteral("CHAVE"), 1}, {QStringLiteral("DADOS"), 123.0}});
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS.CLAUSULA_IN WHERE DATA = :D"),
+                           {{QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))}}).toInt(), 1);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS.CLAUSULA_IN WHERE NUMERO IN (123)")).toInt(), 1);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS.CLAUSULA_IN WHERE CARACTER = '123'")).toInt(), 1);
+    c->execute(QStringLiteral("UPDATE ORBIS.CLAUSULA_IN SET DATA = '06/03/2024 10:00:00' WHERE DATA IS NOT NULL"));
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT DATA FROM ORBIS.CLAUSULA_IN WHERE DATA IS NOT NULL")).toDateTime(),
+              QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
+    EXPECT_THROW(c->execute(QStringLiteral("INSERT INTO ORBIS.CLAUSULA_IN (DATA) VALUES ('ontem')")), DbError);
+}
+
+TEST_F(DbTables, SubqueryColumnsAreNamedInUpperCase)
+{
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA (ID, PESO) VALUES (1, 2)"));
+    const ResultSet rs = c->execute(QStringLiteral("select * from (select id numero, peso * 2 from orbis_pcp.caixa)"));
+    ASSERT_EQ(rs.columns.size(), 2u);
+    EXPECT_EQ(rs.columns[0].name, QStringLiteral("NUMERO"));
+    EXPECT_EQ(rs.columns[1].name, QStringLiteral("PESO*2"));
+}
+
+} // namespace
