@@ -1029,6 +1029,18 @@ QString Rewriter::columnDefinition(int b, int e)
 {
     QStringList out;
     int i = b;
+    // A number column refuses text that is not a number (Oracle's ORA-01722); SQLite would
+    // keep it as text.
+    static const QSet<QString> numberTypes = {
+        QStringLiteral("NUMBER"), QStringLiteral("NUMERIC"), QStringLiteral("INTEGER"), QStringLiteral("INT"),
+        QStringLiteral("DECIMAL"), QStringLiteral("FLOAT"), QStringLiteral("SMALLINT"), QStringLiteral("REAL"),
+        QStringLiteral("DOUBLE")};
+    QString numberCheck;
+    if (e - b >= 2 && isNamePart(t_[b]) && t_[b + 1].type == TokenType::Word &&
+        numberTypes.contains(t_[b + 1].text.toUpper()))
+        numberCheck = QStringLiteral("CONSTRAINT %1 CHECK (typeof(%2) <> 'text')")
+                          .arg(quoteIdentifier(QStringLiteral("ETQ_NUMBER:") + namePartUpper(t_[b])),
+                               namePartSql(t_[b]));
     while (i < e) {
         if (word(i, "DEFAULT")) {
             int stop = i + 2;
@@ -1074,6 +1086,8 @@ QString Rewriter::columnDefinition(int b, int e)
         out << (t_[i].type == TokenType::Param ? param(t_[i].text) : tokenSql(t_[i]));
         ++i;
     }
+    if (!numberCheck.isEmpty())
+        out << numberCheck;
     return out.join(QLatin1Char(' '));
 }
 

@@ -40,6 +40,9 @@ QString oracleText(const QString& sqliteText)
 {
     if (sqliteText.startsWith(QLatin1String("ORA-")) || sqliteText.startsWith(QLatin1String("PLS-")))
         return sqliteText;
+    static const QLatin1String numberCheck("CHECK constraint failed: ETQ_NUMBER:");
+    if (sqliteText.startsWith(numberCheck))
+        return QStringLiteral("ORA-01722: invalid number (column %1)").arg(sqliteText.mid(numberCheck.size()));
     static const struct {
         const char* prefix;
         const char* ora;

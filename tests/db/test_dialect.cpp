@@ -382,3 +382,26 @@ TEST_F(DbTables, SubqueryColumnsAreNamedInUpperCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTables, WrongParameterTypesAreRefused)
+{
+    Query q(*c);
+    q.setSql(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA (ID, PESO) VALUES (:ID, :PESO)"));
+    q.setInteger(QStringLiteral("ID"), 1);
+    q.setText(QStringLiteral("PESO"), QStringLiteral("doze"));
+    try {
+        q.execSQL();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("ORA-01722"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("PESO")));
+    }
+    q.setText(QStringLiteral("PESO"), QStringLiteral("12.5")); // a number written as text converts
+    q.execSQL();
+    EXPECT_DOUBLE_EQ(test::scalar(*c, QStringLiteral("SELECT PESO FROM ORBIS_PCP.CAIXA")).toDouble(), 12.5);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.CAIXA")).toInt(), 1);
+}
+
+} // namespace
