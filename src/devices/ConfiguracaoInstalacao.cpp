@@ -1,5 +1,7 @@
 #include "devices/ConfiguracaoInstalacao.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -34,12 +36,10 @@ QString ArquivoConfiguracaoInstalacao()
         if (!g_arquivo.isEmpty())
             return g_arquivo;
     }
-    const QString env = qEnvironmentVariable("ETQ_CONFIG");
+    const QString env = qEnvironmentVariable("ETQ_SETTINGS");
     if (!env.isEmpty())
         return env;
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("etiquetas"),
-                     QStringLiteral("etiquetas"))
-        .fileName();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("etiquetas.ini"));
 }
 
 void DefineArquivoConfiguracaoInstalacao(const QString& caminho)

@@ -7,8 +7,9 @@
 
 namespace etq::devices {
 
-// Path of the installation's INI file. Until somebody sets it, the ETQ_CONFIG
-// environment variable names it, else the user's "etiquetas/etiquetas.ini".
+// Path of the installation's INI file (the one file every layer reads its settings
+// from). Until somebody sets it, the ETQ_SETTINGS environment variable names it,
+// else "etiquetas.ini" beside the program.
 QString ArquivoConfiguracaoInstalacao();
 void DefineArquivoConfiguracaoInstalacao(const QString& caminho);
 

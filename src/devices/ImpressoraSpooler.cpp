@@ -41,35 +41,33 @@ void EnviaRawImpressora(const QString& fragmentoNome, const QString& texto)
         }
     }
 
-    const QString atual = ImpressoraAtual();
-    cups_dest_t* destino = atual.isEmpty()
-                               ? cupsGetDest(nullptr, nullptr, quantos, destinos)
-                               : cupsGetDest(atual.toUtf8().constData(), nullptr, quantos, destinos);
-    if (!destino) {
-        cupsFreeDests(quantos, destinos);
+    QString atual = ImpressoraAtual();
+    if (atual.isEmpty()) {
+        if (cups_dest_t* padrao = cupsGetDest(nullptr, nullptr, quantos, destinos))
+            atual = QString::fromUtf8(padrao->name);
+    }
+    cupsFreeDests(quantos, destinos);
+    if (atual.isEmpty())
+        return;
+
+    // The scheduler's own connection of this thread: queues are the local spooler's.
+    const QByteArray fila = atual.toUtf8();
+    const char* const documento = "Spooler Document Name";
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, fila.constData(), documento, 0, nullptr);
+    if (job <= 0)
+        return;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, fila.constData(), job, documento, CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.constData(), job, 0);
         return;
     }
-
-    const char* const documento = "Spooler Document Name";
-    http_t* http = cupsConnectDest(destino, CUPS_DEST_FLAGS_NONE, 30000, nullptr, nullptr, 0, nullptr, nullptr);
-    cups_dinfo_t* info = http ? cupsCopyDestInfo(http, destino) : nullptr;
-    int job = 0;
-    if (info && cupsCreateDestJob(http, destino, info, &job, documento, 0, nullptr) == IPP_STATUS_OK && job > 0) {
-        bool ok = cupsStartDestDocument(http, destino, info, job, documento, CUPS_FORMAT_RAW, 0, nullptr, 1) ==
-                  HTTP_STATUS_CONTINUE;
-        const QByteArray bytes = texto.toUtf8();
-        if (ok)
-            ok = cupsWriteRequestData(http, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
-        if (ok)
-            ok = cupsFinishDestDocument(http, destino, info) == IPP_STATUS_OK;
-        if (!ok)
-            cupsCancelDestJob(http, destino, job);
-    }
-    if (info)
-        cupsFreeDestInfo(info);
-    if (http)
-        httpClose(http);
-    cupsFreeDests(quantos, destinos);
+    const QByteArray bytes = texto.toUtf8();
+    const bool escreveu =
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+    // The document is ended even after a failed write, so that the request completes.
+    const bool terminou = cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.constData()) == IPP_STATUS_OK;
+    if (!escreveu || !terminou)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.constData(), job, 0);
 }
 
 } // namespace etq::devices

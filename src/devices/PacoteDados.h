@@ -10,11 +10,10 @@
 // come out one by one. Bytes are taken as Latin-1 characters, so a start or stop
 // character of code N is QChar(N).
 #include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class QIODevice;
 
 namespace etq::devices {
 
