@@ -139,6 +139,9 @@ const BadBlock kBadBlocks[] = {
     {"BEGIN RAISE; END;", "not supported"},
 };
 
-INSTANTIATE_TEST_SUITE_P(BadInput, DbBlockErrors, ::testing::ValuesIn(kBadBlocks));
+void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.sql; }
+
+INSTANTIATE_TEST_SUITE_P(BadInput, DbBlockErrors, ::testing::ValuesIn(kBadBlocks),
+                         [](const ::testing::TestParamInfo<BadBlock>& info) { return std::to_string(info.index); });
 
 } // namespace

@@ -171,7 +171,10 @@ TEST_P(DbDialect, EvaluatesLikeOracle)
     EXPECT_EQ(render(rs.rows[0][0]).toStdString(), std::string(tc.expected)) << tc.expr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, DbDialect, ::testing::ValuesIn(kCases));
+void PrintTo(const Case& c, std::ostream* os) { *os << c.expr; }
+
+INSTANTIATE_TEST_SUITE_P(Functions, DbDialect, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); });
 
 struct ErrorCase {
     const char* sql;
@@ -208,7 +211,10 @@ TEST_P(DbDialectErrors, FailWithTheDatabasesText)
     EXPECT_EQ(etq::db::test::scalar(*c, QStringLiteral("SELECT 1 FROM DUAL")).toInt(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, DbDialectErrors, ::testing::ValuesIn(kErrors));
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.sql; }
+
+INSTANTIATE_TEST_SUITE_P(BadInput, DbDialectErrors, ::testing::ValuesIn(kErrors),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::to_string(info.index); });
 
 class DbTables : public ::testing::Test {
 protected:

@@ -42,7 +42,10 @@ TEST_P(DbParameterNames, AreParsedFromTheText)
         << tc.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DbParameterNames, ::testing::ValuesIn(kParamCases));
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.sql; }
+
+INSTANTIATE_TEST_SUITE_P(Texts, DbParameterNames, ::testing::ValuesIn(kParamCases),
+                         [](const ::testing::TestParamInfo<ParamCase>& info) { return std::to_string(info.index); });
 
 TEST(DbParams, DoubledColonIsOneLiteralColonInTheStatement)
 {

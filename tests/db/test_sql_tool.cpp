@@ -15,7 +15,11 @@ struct ToolRun {
 
 ToolRun sqlTool(const QStringList& args)
 {
+#ifdef ETQ_SQL_TOOL
+    const QString exe = QStringLiteral(ETQ_SQL_TOOL);
+#else
     const QString exe = qEnvironmentVariable("ETQ_BUILD_DIR") + QStringLiteral("/bin/etiquetas-sql");
+#endif
     QProcess p;
     p.start(exe, args);
     if (!p.waitForFinished(60000))
