@@ -411,3 +411,57 @@ TEST_F(DbTables, WrongParameterTypesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+class DbOuterJoins : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = test::memoryConnection();
+        c->executeScript(QStringLiteral(
+            "CREATE TABLE ORBIS_VEN.PRODUTO (CODIGO_PRODUTO VARCHAR2(10), ID_EMBALAGEM NUMBER, SEQUENCIAL_PRODUTO NUMBER);\n"
+            "CREATE TABLE ORBIS_VEN.EMBALAGEM (ID_EMBALAGEM NUMBER, PESO NUMBER);\n"
+            "CREATE TABLE ORBIS_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP NUMBER, SEQUENCIAL_PRODUTO NUMBER, TARA NUMBER);\n"
+            "INSERT INTO ORBIS_VEN.PRODUTO VALUES ('A', 1, 10);\n"
+            "INSERT INTO ORBIS_VEN.PRODUTO VALUES ('B', 2, 20);\n"
+            "INSERT INTO ORBIS_VEN.EMBALAGEM VALUES (1, 0.5);\n"
+            "INSERT INTO ORBIS_PCP.ITEM_TABELA_PCP VALUES (7, 10, 0.25);\n"));
+    }
+    std::shared_ptr<Connection> c;
+};
+
+TEST_F(DbOuterJoins, PlusNotationBecomesLeftJoins)
+{
+    Query q(*c);
+    q.setSql(QStringLiteral("SELECT p.codigo_produto, NVL(emb.peso, 0) peso, NVL(i.tara, 0) tara "
+                            "FROM orbis_ven.embalagem emb, orbis_ven.produto p, orbis_pcp.item_tabela_pcp i "
+                            "WHERE emb.id_embalagem(+) = p.id_embalagem AND i.sequencial_produto(+) = p.sequencial_produto "
+                            "AND i.id_item_tabela_pcp(+) = :id_item_tabela_pcp AND p.codigo_produto = :codigo_produto"));
+    q.setInteger(QStringLiteral("id_item_tabela_pcp"), 7);
+    q.setText(QStringLiteral("codigo_produto"), QStringLiteral("B"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PESO")).asFloat(), 0.0);
+    q.setText(QStringLiteral("codigo_produto"), QStringLiteral("A"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PESO")).asFloat(), 0.5);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("TARA")).asFloat(), 0.25);
+    q.setInteger(QStringLiteral("id_item_tabela_pcp"), 8); // no such item: still the product
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("TARA")).asFloat(), 0.0);
+}
+
+TEST_F(DbOuterJoins, RownumConditionsBecomeALimit)
+{
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT CODIGO_PRODUTO FROM ORBIS_VEN.PRODUTO WHERE ROWNUM = 1")).rows.size(), 1u);
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT CODIGO_PRODUTO FROM ORBIS_VEN.PRODUTO WHERE ID_EMBALAGEM > 0 "
+                                        "AND ROWNUM <= :N ORDER BY 1"),
+                         {{QStringLiteral("N"), 5}}).rows.size(), 2u);
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT 1 FROM ORBIS_VEN.PRODUTO WHERE ROWNUM < 2")).rows.size(), 1u);
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT 1 FROM ORBIS_VEN.PRODUTO WHERE ROWNUM = 2")).rows.size(), 0u);
+}
+
+} // namespace
