@@ -27,8 +27,15 @@ QByteArray TextoParaAnsi(const QString& texto)
 {
     QByteArray bytes;
     bytes.reserve(texto.size());
-    for (QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
         const char16_t u = c.unicode();
+        // A character outside the basic plane is one "?", not two.
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            bytes.append('?');
+            ++i;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             bytes.append(static_cast<char>(u));
             continue;

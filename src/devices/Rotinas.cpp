@@ -251,7 +251,18 @@ void SetarPortaSerialBalanca(const TParametrizacaoPeriferico& p, const QString& 
 
 bool SocketAtivo(const QTcpSocket* socket)
 {
-    return socket && socket->state() == QAbstractSocket::ConnectedState;
+    if (!socket)
+        return false;
+    // A connection still being made counts, as it always has: a slow network is no
+    // reason to warn, while a refused or failed one has left the socket unconnected.
+    switch (socket->state()) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+    case QAbstractSocket::ConnectedState:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool AguardaConexaoBalanca(QTcpSocket* socket)

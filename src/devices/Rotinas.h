@@ -63,7 +63,8 @@ void SetarPortaSerialBalanca(const TParametrizacaoPeriferico& parametros, const 
 // Waits for the TCP scale's connection (letting pending events run); warns when down.
 bool AguardaConexaoBalanca(QTcpSocket* socket);
 
-// Whether the TCP scale's socket is connected.
+// Whether the TCP scale's socket is up: connected, or still connecting (not refused,
+// not failed, not closed).
 bool SocketAtivo(const QTcpSocket* socket);
 
 // Only the characters "0" to "9" of the text, in order.

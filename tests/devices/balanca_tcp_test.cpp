@@ -49,6 +49,7 @@ TEST_F(BalancaTcpTest, ConectaEDadosDaBalancaChegam)
     EXPECT_FALSE(AbrePortaBalanca(&socket, balancaTcp(servidor_.serverPort())));
     ASSERT_TRUE(AguardaConexaoBalanca(&socket));
     EXPECT_TRUE(SocketAtivo(&socket));
+    EXPECT_TRUE(socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5000));
     EXPECT_TRUE(operador_.messages().isEmpty());
 
     // The wait let events run, so the server may have taken the connection already.

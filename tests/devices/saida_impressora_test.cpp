@@ -183,7 +183,7 @@ TEST(Ansi, CodigoDeTodosOsBytesVoltaIgual)
         todos.append(char(b));
     EXPECT_EQ(TextoParaAnsi(TextoDeAnsi(todos)), todos);
     EXPECT_EQ(TextoDeAnsi("\x80\x93\x94"), QStringLiteral("€“”"));
-    EXPECT_EQ(TextoParaAnsi(QStringLiteral("€ção→")), QByteArray("\x80\xe7\xe3o?"));
+    EXPECT_EQ(TextoParaAnsi(QStringLiteral("€ção→😀")), QByteArray("\x80\xe7\xe3o??"));
 }
 
 TEST_F(SaidaImpressoraTest, PortaDoDialogoNoArquivoLocal)
