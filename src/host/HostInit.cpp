@@ -1,0 +1,89 @@
+#include "host/HostInit.h"
+
+#include "db/DbError.h"
+#include "host/HostRoutines.h"
+#include "host/Schema.h"
+#include "host/Users.h"
+#include "host/demo/DemoPlant.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace etq::host {
+
+namespace {
+
+// Passwords are typed at the station in lower case (the login lower-cases every letter),
+// so a password with capitals could never be typed there.
+void checkPassword(const QString& user, const QString& password)
+{
+    if (password.isEmpty())
+        throw InitError(QStringLiteral("A senha do usuário %1 não foi informada (arquivo de configuração "
+                                       "ou variável de ambiente).").arg(user));
+    if (password != password.toLower())
+        throw InitError(QStringLiteral("A senha do usuário %1 tem letras maiúsculas; a estação converte "
+                                       "o que é digitado para minúsculas.").arg(user));
+}
+
+} // namespace
+
+DemoPasswords readDemoPasswords(const QString& settingsFile)
+{
+    DemoPasswords passwords;
+    if (!settingsFile.isEmpty() && QFileInfo::exists(settingsFile)) {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        passwords.operador = settings.value(QStringLiteral("senhas/operador")).toString();
+        passwords.supervisor = settings.value(QStringLiteral("senhas/supervisor")).toString();
+    }
+    if (qEnvironmentVariableIsSet("ETQ_DEMO_SENHA_OPERADOR"))
+        passwords.operador = qEnvironmentVariable("ETQ_DEMO_SENHA_OPERADOR");
+    if (qEnvironmentVariableIsSet("ETQ_DEMO_SENHA_SUPERVISOR"))
+        passwords.supervisor = qEnvironmentVariable("ETQ_DEMO_SENHA_SUPERVISOR");
+    return passwords;
+}
+
+QString demoPrinterFile(const QString& directory)
+{
+    return QDir(directory).absoluteFilePath(QStringLiteral("impressora.txt"));
+}
+
+void initDatabase(const InitOptions& options)
+{
+    if (options.directory.isEmpty())
+        throw InitError(QStringLiteral("Informe o diretório do banco de dados."));
+    if (options.demo) {
+        checkPassword(QString::fromLatin1(kDemoOperator), options.passwords.operador);
+        checkPassword(QString::fromLatin1(kDemoSupervisor), options.passwords.supervisor);
+    }
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(options.directory));
+    if (QFileInfo::exists(path))
+        throw InitError(QStringLiteral("%1 já existe; nada foi alterado.").arg(path));
+    if (!QDir().mkpath(path))
+        throw InitError(QStringLiteral("Não foi possível criar o diretório %1.").arg(path));
+
+    try {
+        auto connection = db::Connection::openEmbedded(path);
+        createSchema(*connection);
+        registerHostRoutines(*connection);
+        if (options.demo) {
+            DemoPlantOptions demo;
+            demo.workstation = options.workstation.isEmpty() ? thisWorkstationName()
+                                                              : options.workstation.toUpper();
+            demo.printerFile = demoPrinterFile(path);
+            createDemoPlant(*connection, demo);
+            addUser(*connection, QString::fromLatin1(kDemoOperator), options.passwords.operador);
+            addUser(*connection, QString::fromLatin1(kDemoSupervisor), options.passwords.supervisor);
+        }
+        if (connection->inTransaction())
+            connection->commit();
+    } catch (const std::exception& e) {
+        // Nothing half-made stays behind: the directory is ours, created above.
+        QDir(path).removeRecursively();
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        throw InitError(QStringLiteral("Não foi possível criar o banco de dados em %1: %2")
+                            .arg(path, dbError ? dbError->text() : QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace etq::host

@@ -1,0 +1,19 @@
+#pragma once
+// The host's tables, indexes and sequences, one DDL script per owner, kept in the library.
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace etq::host {
+
+// The owners in the order their scripts run.
+QStringList schemaOwners();
+
+// The statements of one owner's script, in order.
+QStringList schemaStatements(const QString& owner);
+
+// Creates every owner's objects on the connection.
+void createSchema(db::Connection& connection);
+
+} // namespace etq::host

@@ -1,0 +1,39 @@
+#include "host/Users.h"
+
+#include "db/DbError.h"
+#include "host/HostSql.h"
+
+#include <QRegularExpression>
+
+namespace etq::host {
+
+namespace {
+QString userName(const QString& name) { return name.trimmed().toUpper(); }
+} // namespace
+
+bool userExists(db::Connection& connection, const QString& name)
+{
+    return scalar(connection, QStringLiteral("SELECT COUNT(*) FROM ORBIS.USUARIO_SENHA WHERE USERNAME = :U"),
+                  {{QStringLiteral("U"), userName(name)}})
+               .toLongLong() > 0;
+}
+
+void addUser(db::Connection& connection, const QString& name, const QString& password, HashCost cost)
+{
+    const QString user = userName(name);
+    // The rules of a database user name: a letter, then letters, digits, _, $ or #.
+    static const QRegularExpression valid(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
+    if (!valid.match(user).hasMatch())
+        throw db::DbError(QStringLiteral("ORA-00987: missing or invalid username(s): %1").arg(name.trimmed()));
+    if (userExists(connection, user))
+        throw db::DbError(
+            QStringLiteral("ORA-01920: user name '%1' conflicts with another user or role name").arg(user));
+    exec(connection, QStringLiteral("INSERT INTO ORBIS.USUARIO_SENHA (USERNAME, SENHA_HASH) VALUES (:U, :H)"),
+         {{QStringLiteral("U"), user}, {QStringLiteral("H"), db::hashPassword(password, cost)}});
+    exec(connection, QStringLiteral(
+        "INSERT INTO ALL_USERS (USERNAME, USER_ID, CREATED) "
+        "SELECT :U, NVL(MAX(USER_ID), 100) + 1, SYSDATE FROM ALL_USERS"),
+        {{QStringLiteral("U"), user}});
+}
+
+} // namespace etq::host

@@ -1,0 +1,142 @@
+// etiquetas-host: the small host program of the label station. For now it prepares host
+// databases: `init DIR [--demo]` and `user add NAME --db DIR`.
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "host/HostInit.h"
+#include "host/PasswordInput.h"
+#include "host/Users.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+int usage(FILE* stream = stderr)
+{
+    print(stream, QStringLiteral(
+        "uso:\n"
+        "  etiquetas-host init DIR [--demo] [--settings ARQUIVO] [--estacao NOME]\n"
+        "      cria o banco de dados do host no diretório DIR (que não pode existir);\n"
+        "      com --demo, também a planta de demonstração e os usuários OPERADOR e\n"
+        "      SUPERVISOR, cujas senhas vêm do arquivo de configuração (grupo [senhas],\n"
+        "      chaves operador e supervisor; padrão: etiquetas-demo.ini ao lado deste\n"
+        "      programa ou $ETQ_DEMO_SETTINGS) ou das variáveis ETQ_DEMO_SENHA_OPERADOR e\n"
+        "      ETQ_DEMO_SENHA_SUPERVISOR. --estacao dá o nome da estação de demonstração\n"
+        "      (padrão: o nome deste computador).\n"
+        "  etiquetas-host user add NOME --db DIR\n"
+        "      cria um usuário do banco de dados; a senha é lida do terminal (sem eco) ou,\n"
+        "      quando a entrada não é um terminal, da primeira linha da entrada padrão."));
+    return 2;
+}
+
+int init(const QStringList& args)
+{
+    etq::host::InitOptions options;
+    QString settings;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--demo"))
+            options.demo = true;
+        else if (a == QLatin1String("--settings") && i + 1 < args.size())
+            settings = args[++i];
+        else if (a == QLatin1String("--estacao") && i + 1 < args.size())
+            options.workstation = args[++i];
+        else if (!a.startsWith(QLatin1String("--")) && options.directory.isEmpty())
+            options.directory = a;
+        else
+            return usage();
+    }
+    if (options.directory.isEmpty())
+        return usage();
+    if (options.demo) {
+        if (settings.isEmpty())
+            settings = qEnvironmentVariable("ETQ_DEMO_SETTINGS");
+        if (settings.isEmpty())
+            settings = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("etiquetas-demo.ini"));
+        else if (!QFileInfo::exists(settings)) {
+            print(stderr, QStringLiteral("Arquivo de configuração %1 não encontrado.").arg(settings));
+            return 1;
+        }
+        options.passwords = etq::host::readDemoPasswords(settings);
+    }
+    try {
+        etq::host::initDatabase(options);
+    } catch (const etq::host::InitError& e) {
+        print(stderr, e.text());
+        return 1;
+    }
+    print(stdout, QStringLiteral("Banco de dados criado em %1.")
+                      .arg(QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
+    return 0;
+}
+
+int userAdd(const QStringList& args)
+{
+    QString name;
+    QString dir;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            dir = args[++i];
+        else if (!args[i].startsWith(QLatin1String("--")) && name.isEmpty())
+            name = args[i];
+        else
+            return usage();
+    }
+    if (name.isEmpty() || dir.isEmpty())
+        return usage();
+    if (!QFileInfo(dir).isDir()) {
+        print(stderr, QStringLiteral("Banco de dados %1 não encontrado.").arg(dir));
+        return 1;
+    }
+    const std::optional<QString> password = etq::host::readNewPassword(name);
+    if (!password) {
+        print(stderr, QStringLiteral("Senha não informada ou não confirmada; nada foi alterado."));
+        return 1;
+    }
+    if (password->isEmpty() || *password != password->toLower()) {
+        print(stderr, QStringLiteral("A senha deve ter ao menos um caractere e nenhuma letra maiúscula "
+                                     "(a estação converte o que é digitado para minúsculas)."));
+        return 1;
+    }
+    try {
+        auto connection = etq::db::Connection::openEmbedded(dir);
+        etq::host::addUser(*connection, name, *password);
+        if (connection->inTransaction())
+            connection->commit();
+    } catch (const etq::db::DbError& e) {
+        print(stderr, QStringLiteral("Não foi possível criar o usuário %1: %2").arg(name, e.text()));
+        return 1;
+    }
+    print(stdout, QStringLiteral("Usuário %1 criado.").arg(name.toUpper()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("init"))
+        return init(args);
+    if (command == QLatin1String("user") && !args.isEmpty() && args.first() == QLatin1String("add"))
+        return userAdd(args.mid(1));
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        usage(stdout);
+        return 0;
+    }
+    return usage();
+}

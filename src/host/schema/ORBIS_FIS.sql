@@ -1,0 +1,32 @@
+-- Companies and accounting.
+
+CREATE TABLE ORBIS_FIS.EMPRESA (
+  CODIGO_EMPRESA NUMBER(10) NOT NULL PRIMARY KEY,
+  RAZAO_SOCIAL   VARCHAR2(100),
+  NOME_FANTASIA  VARCHAR2(60),
+  SIF            VARCHAR2(20)
+);
+
+-- Inconsistencies listed to the operator after the online accounting failed.
+CREATE TABLE ORBIS_FIS.INCONSISTENCIA_CONTABILIZACAO (
+  ID_INCONSISTENCIA_CONTABILIZ NUMBER(15),
+  CODIGO_EMPRESA               NUMBER(10),
+  DATA                         DATE,
+  CHAVE                        VARCHAR2(100),
+  ESPECIE                      VARCHAR2(10),
+  DOCUMENTO                    VARCHAR2(60),
+  DESCRICAO_ERRO               VARCHAR2(4000)
+);
+
+-- What the online accounting found wrong in the current operation; GRAVA_INCONSISTENCIA
+-- copies it into INCONSISTENCIA_CONTABILIZACAO and ZERA_INCONSISTENCIA clears it.
+CREATE TABLE ORBIS_FIS.INCONSISTENCIA_PENDENTE (
+  ID_INCONSISTENCIA_PENDENTE NUMBER(15) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA             NUMBER(10),
+  DATA                       DATE,
+  CHAVE                      VARCHAR2(100),
+  ESPECIE                    VARCHAR2(10),
+  DOCUMENTO                  VARCHAR2(60),
+  DESCRICAO_ERRO             VARCHAR2(4000)
+);
+CREATE SEQUENCE ORBIS_FIS.SQ_INCONSISTENCIA_PENDENTE START WITH 1 INCREMENT BY 1;

@@ -1,0 +1,87 @@
+// Rewriting SQL texts: plain replacement and switching tagged optional blocks.
+#include "session/SqlText.h"
+
+#include <gtest/gtest.h>
+
+using namespace etq::session;
+
+TEST(SubstituiTexto, ReplacesEveryOccurrenceWithoutRescanning)
+{
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("a:b:c"), QStringLiteral(":"), QStringLiteral("::")),
+              QStringLiteral("a::b::c"));
+    // The replacement contains the search text: scanning continues after it.
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("xx"), QStringLiteral("x"), QStringLiteral("xx")),
+              QStringLiteral("xxxx"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("b")),
+              QStringLiteral("ba"));
+}
+
+TEST(SubstituiTexto, IsCaseSensitiveAndIgnoresAnEmptySearch)
+{
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("Abc abc"), QStringLiteral("abc"), QStringLiteral("X")),
+              QStringLiteral("Abc X"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QString(), QStringLiteral("X")), QStringLiteral("abc"));
+}
+
+TEST(AlternaBlocos, ActivatingSwitchesEveryBlockOfTheTagAndUndoublesColons)
+{
+    const QString sql = QStringLiteral(
+        "SELECT * FROM T WHERE 1 = 1\n"
+        "/*FILTRO(R) AND A = ::A FILTRO(R)*/\n"
+        "AND B = :B\n"
+        "/*FILTRO(R) AND C = ::C FILTRO(R)*/");
+    EXPECT_EQ(AlternaBlocosTexto(sql, {QStringLiteral("FILTRO")}, true),
+              QStringLiteral("SELECT * FROM T WHERE 1 = 1\n"
+                             "/*FILTRO(I)*/ AND A = :A /*FILTRO(F)*/\n"
+                             "AND B = :B\n"
+                             "/*FILTRO(I)*/ AND C = :C /*FILTRO(F)*/"));
+}
+
+TEST(AlternaBlocos, DeactivatingDoublesColonsInsideTheBlockOnly)
+{
+    const QString sql = QStringLiteral("SELECT :X FROM T /*ORD(I)*/ ORDER BY :Y /*ORD(F)*/");
+    EXPECT_EQ(AlternaBlocosTexto(sql, {QStringLiteral("ORD")}, false),
+              QStringLiteral("SELECT :X FROM T /*ORD(R) ORDER BY ::Y ORD(R)*/"));
+}
+
+TEST(AlternaBlocos, SwitchesBackAndForthToTheSameText)
+{
+    const QString active = QStringLiteral("SELECT 1 FROM DUAL /*A(I)*/ WHERE X = :X /*A(F)*/");
+    const QString off = AlternaBlocosTexto(active, {QStringLiteral("A")}, false);
+    EXPECT_NE(off, active);
+    EXPECT_EQ(AlternaBlocosTexto(off, {QStringLiteral("A")}, true), active);
+}
+
+TEST(AlternaBlocos, LeavesTextUnchangedWhenAMarkerIsMissingOrTheFormIsAlreadyWanted)
+{
+    const QString noEnd = QStringLiteral("SELECT 1 /*T(R) ORDER BY ::X");
+    EXPECT_EQ(AlternaBlocosTexto(noEnd, {QStringLiteral("T")}, true), noEnd);
+    const QString active = QStringLiteral("SELECT 1 /*T(I)*/ ORDER BY :X /*T(F)*/");
+    EXPECT_EQ(AlternaBlocosTexto(active, {QStringLiteral("T")}, true), active);
+    EXPECT_EQ(AlternaBlocosTexto(QStringLiteral("SELECT 1"), {QStringLiteral("T")}, false),
+              QStringLiteral("SELECT 1"));
+}
+
+TEST(AlternaBlocos, EndsWhenAnEndMarkerComesBeforeItsStart)
+{
+    const QString sql = QStringLiteral("T(R)*/ SELECT 1 /*T(R) X");
+    EXPECT_EQ(AlternaBlocosTexto(sql, {QStringLiteral("T")}, true), sql);
+}
+
+TEST(AlternaBlocos, ChoosesOneOrderingAmongSeveral)
+{
+    // What the station's product grid does: all orderings off, then the chosen one on.
+    const QString sql = QStringLiteral(
+        "SELECT * FROM TMP\n"
+        "/*DESCRICAO(I)*/ ORDER BY TMP.DESCRICAO /*DESCRICAO(F)*/\n"
+        "/*CODIGO_PRODUTO(R) ORDER BY TMP.CODIGO_PRODUTO CODIGO_PRODUTO(R)*/\n"
+        "/*MAIS_PRODUZIDO(R) ORDER BY TMP.peso_produzido DESC MAIS_PRODUZIDO(R)*/");
+    QString off = AlternaBlocosTexto(
+        sql, {QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("MAIS_PRODUZIDO")},
+        false);
+    EXPECT_EQ(AlternaBlocosTexto(off, {QStringLiteral("MAIS_PRODUZIDO")}, true),
+              QStringLiteral("SELECT * FROM TMP\n"
+                             "/*DESCRICAO(R) ORDER BY TMP.DESCRICAO DESCRICAO(R)*/\n"
+                             "/*CODIGO_PRODUTO(R) ORDER BY TMP.CODIGO_PRODUTO CODIGO_PRODUTO(R)*/\n"
+                             "/*MAIS_PRODUZIDO(I)*/ ORDER BY TMP.peso_produzido DESC /*MAIS_PRODUZIDO(F)*/"));
+}
