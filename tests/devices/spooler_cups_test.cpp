@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <thread>
 
 using namespace etq::devices;
 
@@ -242,8 +243,11 @@ TEST_F(SpoolerCupsTest, CanalDeTextoImprimeNaImpressoraCorrente)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("LINHA 1\r\nLINHA 2\r\n");
     }
+    // Label jobs print from their own thread.
     MensagensGravadas mensagens;
-    const int resultado = ImprimePorta(mensagens, arquivo, QStringLiteral("TSPRN"));
+    int resultado = -1;
+    std::thread job([&] { resultado = ImprimePorta(mensagens, arquivo, QStringLiteral("TSPRN")); });
+    job.join();
     if (resultado != 0 && mensagens.textos == QStringList{QStringLiteral("Problemas ao abrir a porta TSPRN da impressora !")})
         GTEST_SKIP() << "Qt's CUPS print support does not see the test's scheduler";
     EXPECT_EQ(resultado, 0);
