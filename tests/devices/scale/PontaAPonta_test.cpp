@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace etq::testes;
 using etq::devices::LeituraBalanca;
 using etq::scalesim::Protocolo;
@@ -27,6 +31,16 @@ QString caminhoSimulador()
     if (!build.isEmpty())
         return QString::fromLocal8Bit(build) + QStringLiteral("/bin/scale-sim");
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/scale-sim");
+}
+
+// Containers without /dev/ptmx (or without devpts) cannot run the serial cases.
+bool ptyDisponivel()
+{
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // The simulator as a child process; its first line says where it listens.
@@ -150,6 +164,8 @@ TEST(BalancaPontaAPonta, TcpScaleSettlesAndLightsTheConfirm)
 
 TEST(BalancaPontaAPonta, SerialScaleOnAPseudoTerminalSettlesAndLightsTheConfirm)
 {
+    if (!ptyDisponivel())
+        GTEST_SKIP() << "this machine hands out no pseudo-terminals (posix_openpt failed)";
     CanalGravado canal;    // a port that fails to open is a warning to the operator
     for (const Caso& c : kCasos) {
         if (c.tcp)
@@ -177,6 +193,8 @@ TEST(BalancaPontaAPonta, SerialScaleOnAPseudoTerminalSettlesAndLightsTheConfirm)
 
 TEST(BalancaPontaAPonta, CommandDrivenScaleAnswersTheReadCommand)
 {
+    if (!ptyDisponivel())
+        GTEST_SKIP() << "this machine hands out no pseudo-terminals (posix_openpt failed)";
     CanalGravado canal;
     Simulador sim({QStringLiteral("--pty"), QStringLiteral("--protocol"), QStringLiteral("generic"),
                    QStringLiteral("--command"), QStringLiteral("5")});
