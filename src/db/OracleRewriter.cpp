@@ -1524,12 +1524,28 @@ Translation translateOracle(const QString& sql, const RewriteContext& context)
 
 bool isAnonymousBlock(const QString& sql)
 {
-    for (const Token& t : tokenize(sql)) {
-        if (t.isTrivia())
-            continue;
-        return t.isWord(u"BEGIN") || t.isWord(u"DECLARE");
+    // Looks at the first word only (after blanks and comments).
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql[i] == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const int close = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+        } else {
+            break;
+        }
     }
-    return false;
+    int e = i;
+    while (e < n && (sql[e].isLetterOrNumber() || sql[e] == u'_'))
+        ++e;
+    const QStringView first(sql.constData() + i, e - i);
+    return first.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 ||
+           first.compare(QLatin1String("DECLARE"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace etq::db

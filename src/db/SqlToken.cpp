@@ -138,18 +138,58 @@ std::vector<Token> significantTokens(const QString& text)
     return out;
 }
 
-QStringList parameterNames(const QString& text)
+QStringList parameterNames(const QString& s)
 {
+    // The same rules as tokenize(), without building tokens: this runs every time a
+    // query's text is set.
     QStringList names;
-    for (const Token& t : tokenize(text)) {
-        if (t.type != TokenType::Param)
-            continue;
-        bool seen = false;
-        for (const QString& n : names)
-            if (n.compare(t.text, Qt::CaseInsensitive) == 0)
-                seen = true;
-        if (!seen)
-            names << t.text;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const int close = int(s.indexOf(QStringLiteral("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+        } else if (c == u':') {
+            if (i + 1 < n && s[i + 1] == u':') {
+                i += 2;
+            } else if (i + 1 < n && isWordChar(s[i + 1])) {
+                const int start = ++i;
+                while (i < n && isWordChar(s[i]))
+                    ++i;
+                const QStringView name(s.constData() + start, i - start);
+                bool seen = false;
+                for (const QString& known : std::as_const(names))
+                    if (known.compare(name, Qt::CaseInsensitive) == 0)
+                        seen = true;
+                if (!seen)
+                    names << name.toString();
+            } else {
+                ++i;
+            }
+        } else if (isWordStart(c)) {
+            // A word may hold '#' or '$'; skip it whole so "A:B" never splits oddly.
+            while (i < n && isWordChar(s[i]))
+                ++i;
+        } else {
+            ++i;
+        }
     }
     return names;
 }

@@ -147,6 +147,7 @@ SqliteBackend::SqliteBackend(const QString& location)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY")); // DUAL lives there: no temporary file
     if (!memory_) {
         exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -334,15 +335,16 @@ QStringList SqliteBackend::tableColumns(const QString& schema, const QString& ta
 
 // ------------------------------------------------------------ statements
 
-const Translation& SqliteBackend::translate(const QString& sql)
+std::shared_ptr<const Translation> SqliteBackend::translate(const QString& sql)
 {
     auto it = translations_.find(sql);
     if (it != translations_.end() && it->version == version_)
         return it->translation;
     if (translations_.size() > 512)
         translations_.clear();
-    CachedTranslation c{translateOracle(sql, *this), version_};
-    return translations_.insert(sql, std::move(c))->translation;
+    auto tr = std::make_shared<const Translation>(translateOracle(sql, *this));
+    translations_.insert(sql, CachedTranslation{tr, version_});
+    return tr;
 }
 
 sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
@@ -546,7 +548,8 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
 
 ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& params)
 {
-    const Translation tr = translate(sql); // a copy: running may clear the cache
+    const std::shared_ptr<const Translation> shared = translate(sql); // held: running may clear the cache
+    const Translation& tr = *shared;
     switch (tr.kind) {
     case Translation::Kind::Noop:
         return {};

@@ -61,7 +61,7 @@ private:
     };
     const QVector<ColumnInfo>& columnsOf(const QString& schema, const QString& table) const;
 
-    const Translation& translate(const QString& sql);
+    std::shared_ptr<const Translation> translate(const QString& sql);
     bool ensureSchema(const QString& schema, bool create);
     void attach(const QString& schema);
     QString schemaPath(const QString& schema) const;
@@ -85,7 +85,7 @@ private:
     quint64 version_ = 0;
 
     struct CachedTranslation {
-        Translation translation;
+        std::shared_ptr<const Translation> translation;
         quint64 version = 0;
     };
     QHash<QString, CachedTranslation> translations_;
