@@ -1473,35 +1473,53 @@ Translation Rewriter::run()
         out_.statements << s;
         return out_;
     }
-    if (first == QLatin1String("DELETE")) {
+    if (first == QLatin1String("DELETE") || first == QLatin1String("UPDATE")) {
+        // DELETE [FROM] t [alias] WHERE ... / UPDATE t [alias] SET alias.c = ...: SQLite wants
+        // FROM, "AS alias" and unqualified columns to set.
+        const bool update = first == QLatin1String("UPDATE");
         int k = 1;
-        if (word(k, "FROM"))
+        if (!update && word(k, "FROM"))
             ++k;
+        if (k >= n() || !isNamePart(t_[k]))
+            throw DbError(QStringLiteral("ORA-00903: invalid table name"));
+        const int end = chainEnd(k, n());
         Scope scope;
-        if (k < n() && isNamePart(t_[k])) {
-            const int end = chainEnd(k, n());
-            Source src;
-            if (end - k >= 3)
-                src.schema = namePartUpper(t_[k]);
-            src.table = namePartUpper(t_[end - 1]);
-            if (end < n() && isNamePart(t_[end]))
-                src.alias = namePartUpper(t_[end]);
-            scope.sources.push_back(src);
-        }
-        out_.statements << QStringLiteral("DELETE FROM ") + expr(k, n(), &scope);
-        return out_;
-    }
-    if (first == QLatin1String("UPDATE")) {
-        Scope scope;
-        const int end = chainEnd(1, n());
         Source src;
-        if (end - 1 >= 3)
-            src.schema = namePartUpper(t_[1]);
+        if (end - k >= 3) {
+            src.schema = namePartUpper(t_[k]);
+            noteQualifier(src.schema);
+        }
         src.table = namePartUpper(t_[end - 1]);
-        if (end < n() && isNamePart(t_[end]))
-            src.alias = namePartUpper(t_[end]);
+        int next = end;
+        if (word(next, "AS"))
+            ++next;
+        QString aliasSql;
+        if (next < n() && isNamePart(t_[next]) && !word(next, "SET") && !word(next, "WHERE")) {
+            src.alias = namePartUpper(t_[next]);
+            aliasSql = QStringLiteral(" AS ") + namePartSql(t_[next]);
+            ++next;
+        }
         scope.sources.push_back(src);
-        out_.statements << expr(0, n(), &scope);
+        QString sql = (update ? QStringLiteral("UPDATE ") : QStringLiteral("DELETE FROM ")) + chainSql(k, end) + aliasSql;
+        if (update && word(next, "SET")) {
+            const std::vector<int> ends = splitAt(next + 1, n(), [this](int i) { return word(i, "WHERE") || word(i, "RETURNING"); });
+            const int setEnd = ends.empty() ? n() : ends.front();
+            QStringList assignments;
+            for (const Range& r : splitCommas(next + 1, setEnd)) {
+                int target = r.b;
+                // alias.column or table.column -> column
+                if (r.e - r.b >= 4 && isNamePart(t_[r.b]) && t_[r.b + 1].isOp(u".") && isNamePart(t_[r.b + 2]) &&
+                    t_[r.b + 3].isOp(u"=") &&
+                    (namePartUpper(t_[r.b]) == src.alias || namePartUpper(t_[r.b]) == src.table))
+                    target = r.b + 2;
+                assignments << expr(target, r.e, &scope);
+            }
+            sql += QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "));
+            next = setEnd;
+        }
+        if (next < n())
+            sql += QLatin1Char(' ') + expr(next, n(), &scope);
+        out_.statements << sql;
         return out_;
     }
     out_.statements << expr(0, n(), nullptr);

@@ -465,3 +465,17 @@ TEST_F(DbOuterJoins, RownumConditionsBecomeALimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTables, UpdateAndDeleteWithTableAliases)
+{
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA (ID, CODIGO) VALUES (1, 'x')"));
+    const ResultSet up = c->execute(QStringLiteral("UPDATE ORBIS_PCP.CAIXA C SET C.PESO = 2, CODIGO = C.CODIGO || 'y' WHERE C.ID = 1"));
+    EXPECT_EQ(up.rowsAffected, 1);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT CODIGO || PESO FROM ORBIS_PCP.CAIXA")).toString(), QStringLiteral("xy2"));
+    EXPECT_EQ(c->execute(QStringLiteral("DELETE ORBIS_PCP.CAIXA C WHERE C.ID = 1")).rowsAffected, 1);
+    EXPECT_EQ(c->execute(QStringLiteral("DELETE FROM ORBIS_PCP.CAIXA")).rowsAffected, 0);
+}
+
+} // namespace
