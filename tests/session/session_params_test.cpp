@@ -41,6 +41,7 @@ TEST(SincronizaParametrosSessao, StarIsAnOrdinaryCharacterOfThePattern)
 {
     test::HostDb db;
     row(db, QStringLiteral("XBDEXLANGUAGE"), QStringLiteral("2"), 1);
+    row(db, QStringLiteral("*bde*LANGUAGE"), QStringLiteral("2"), 2);   // the pattern's case counts
     EXPECT_EQ(SincronizaParametrosSessao(), QString());
-    EXPECT_EQ(db.count(QStringLiteral("ORBIS.ORBIS_SESSION")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ORBIS.ORBIS_SESSION")), 2);
 }

@@ -1,6 +1,8 @@
 // Rewriting SQL texts: plain replacement and switching tagged optional blocks.
 #include "session/SqlText.h"
 
+#include "db/Query.h"
+
 #include <gtest/gtest.h>
 
 using namespace etq::session;
@@ -84,4 +86,28 @@ TEST(AlternaBlocos, ChoosesOneOrderingAmongSeveral)
                              "/*DESCRICAO(R) ORDER BY TMP.DESCRICAO DESCRICAO(R)*/\n"
                              "/*CODIGO_PRODUTO(R) ORDER BY TMP.CODIGO_PRODUTO CODIGO_PRODUTO(R)*/\n"
                              "/*MAIS_PRODUZIDO(I)*/ ORDER BY TMP.peso_produzido DESC /*MAIS_PRODUZIDO(F)*/"));
+}
+
+TEST(AlternaBlocosSQL, ParametersStillInTheTextKeepTheirValues)
+{
+    // The grid's way: every ordering off, parameters set, then one ordering on.
+    etq::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringList{QStringLiteral("SELECT * FROM T WHERE ID = :ID"),
+                         QStringLiteral("/*POR_NOME(I)*/ AND NOME = :NOME /*POR_NOME(F)*/")});
+    AlternaBlocosSQL(q, {QStringLiteral("POR_NOME")}, false);
+    EXPECT_FALSE(q.hasParam(QStringLiteral("NOME")));
+    q.setParam(QStringLiteral("ID"), 7);
+    AlternaBlocosSQL(q, {QStringLiteral("POR_NOME")}, true);
+    EXPECT_TRUE(q.hasParam(QStringLiteral("NOME")));
+    EXPECT_EQ(q.paramValue(QStringLiteral("ID")).toInt(), 7);
+    EXPECT_EQ(q.sqlText(), QStringLiteral("SELECT * FROM T WHERE ID = :ID\n/*POR_NOME(I)*/ AND NOME = :NOME /*POR_NOME(F)*/"));
+}
+
+TEST(SubstituiTextoSQL, RewritesEveryLineInPlace)
+{
+    etq::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringList{QStringLiteral("SELECT :A FROM X"), QStringLiteral("WHERE X.B = X.C")});
+    SubstituiTextoSQL(q, QStringLiteral("X"), QStringLiteral("ORBIS_PCP.T"));
+    EXPECT_EQ(q.sql(), (QStringList{QStringLiteral("SELECT :A FROM ORBIS_PCP.T"),
+                                    QStringLiteral("WHERE ORBIS_PCP.T.B = ORBIS_PCP.T.C")}));
 }
