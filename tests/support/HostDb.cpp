@@ -119,14 +119,14 @@ qint64 HostDb::defaultCompany()
 
 qint64 HostDb::company(const Cols& cols)
 {
-    const qint64 code = cols.contains(QStringLiteral("CODIGO_EMPRESA"))
-                            ? cols.value(QStringLiteral("CODIGO_EMPRESA")).toLongLong()
-                            : scalar(QStringLiteral("SELECT NVL(MAX(CODIGO_EMPRESA), 0) + 1 FROM ORBIS_FIS.EMPRESA"))
-                                  .toLongLong();
-    insert(QStringLiteral("ORBIS_FIS.EMPRESA"),
-           with({{"CODIGO_EMPRESA", code}, {"RAZAO_SOCIAL", QStringLiteral("Empresa %1").arg(code)},
-                 {"SIF", QStringLiteral("1234")}},
-                cols));
+    QVariantMap row = with({{"RAZAO_SOCIAL", QString()}, {"SIF", QStringLiteral("1234")}}, cols);
+    if (!row.contains(QStringLiteral("CODIGO_EMPRESA")))
+        row.insert(QStringLiteral("CODIGO_EMPRESA"),
+                   scalar(QStringLiteral("SELECT NVL(MAX(CODIGO_EMPRESA), 0) + 1 FROM ORBIS_FIS.EMPRESA")));
+    const qint64 code = row.value(QStringLiteral("CODIGO_EMPRESA")).toLongLong();
+    if (row.value(QStringLiteral("RAZAO_SOCIAL")).toString().isEmpty())
+        row.insert(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Empresa %1").arg(code));
+    insert(QStringLiteral("ORBIS_FIS.EMPRESA"), row);
     if (count(QStringLiteral("ORBIS_MAT.TIPO_MOVIMENTACAO")) == 0) {
         insert(QStringLiteral("ORBIS_MAT.TIPO_MOVIMENTACAO"),
                {{"CODIGO_TIPO_MOVIMENTACAO", 1}, {"DESCRICAO", QStringLiteral("Produção")}, {"CODIGO_ESPECIE", QStringLiteral("PRD")}});

@@ -12,7 +12,8 @@
 //     EXPECT_EQ(db.count("ORBIS_PCP.LOTE_ENTRADA"), 0);
 //
 // Every builder takes column values that replace or add to its defaults (column names as
-// in the schema) and returns the new row's key.
+// in the schema) and returns the new row's key. One HostDb at a time per process: it is
+// the "Data_Base" component while it lives.
 #include "db/Connection.h"
 #include "db/Database.h"
 
