@@ -459,6 +459,27 @@ QString Rewriter::expr(int b, int e, const Scope* scope)
         i = end;
     }
 
+    // A date compared with a text literal: Oracle converts the text with the session's
+    // date format.
+    for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+        const QString& o = pieces[k].text;
+        if (pieces[k].cls != Piece::Other ||
+            !(o == QLatin1String("=") || o == QLatin1String("<") || o == QLatin1String(">") ||
+              o == QLatin1String("<=") || o == QLatin1String(">=") || o == QLatin1String("<>") ||
+              o == QLatin1String("!=")))
+            continue;
+        Piece& left = pieces[k - 1];
+        Piece& right = pieces[k + 1];
+        auto isText = [this](const Piece& p) {
+            return p.cls == Piece::Operand && p.te == p.tb + 1 && t_[p.tb].type == TokenType::String &&
+                   !t_[p.tb].text.isEmpty();
+        };
+        if (isText(right) && left.cls == Piece::Operand && kindOf(left.tb, left.te, scope) == ExprKind::Date)
+            right.text = QStringLiteral("ETQ_TEXT_TO_DATE(") + right.text + QLatin1Char(')');
+        else if (isText(left) && right.cls == Piece::Operand && kindOf(right.tb, right.te, scope) == ExprKind::Date)
+            left.text = QStringLiteral("ETQ_TEXT_TO_DATE(") + left.text + QLatin1Char(')');
+    }
+
     // Arithmetic runs get Oracle's precedence ("||" ranks with "+" and "-") and semantics.
     QString result;
     auto append = [&result](const QString& s) {

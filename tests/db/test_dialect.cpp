@@ -479,3 +479,15 @@ TEST_F(DbTables, UpdateAndDeleteWithTableAliases)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTables, DateComparedWithATextLiteral)
+{
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA (ID, DATA_PRODUCAO) VALUES (1, TO_DATE('02/03/2024', 'DD/MM/YYYY'))"));
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.CAIXA WHERE DATA_PRODUCAO = '02/03/2024'")).toInt(), 1);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.CAIXA C WHERE '01/03/2024' < C.DATA_PRODUCAO")).toInt(), 1);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.CAIXA WHERE CODIGO = '02/03/2024'")).toInt(), 0);
+}
+
+} // namespace
