@@ -2,16 +2,16 @@
 # One GoogleTest program; every TEST becomes a CTest case. Qt widgets run offscreen.
 function(etq_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/test_environment.cpp)
+  target_compile_definitions(${T_NAME} PRIVATE ETQ_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                             ETQ_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ETQ_BUILD_DIR=${CMAKE_BINARY_DIR};ETQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # etq_library(name SOURCES ... LIBS ...): a static library of one src folder.
