@@ -1,5 +1,6 @@
 #include "dialogs/ToolBarStrip.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QToolBar>
@@ -41,6 +42,13 @@ QToolButton* addToolButton(QToolBar* bar, const QString& objectName, const QStri
     button->setAutoRaise(true);
     bar->addWidget(button);
     return button;
+}
+
+void setToolButtonVisible(QToolBar* bar, QToolButton* button, bool visible)
+{
+    for (QAction* action : bar->actions())
+        if (bar->widgetForAction(action) == button)
+            action->setVisible(visible);
 }
 
 } // namespace etq::dialogs

@@ -23,4 +23,7 @@ ToolBarStrip addToolBarStrip(QWidget* form, QBoxLayout* layout);
 QToolButton* addToolButton(QToolBar* bar, const QString& objectName, const QString& text,
                            const QString& hint, QStyle::StandardPixmap icon);
 
+// A widget on a tool bar is shown and hidden through its action.
+void setToolButtonVisible(QToolBar* bar, QToolButton* button, bool visible);
+
 } // namespace etq::dialogs

@@ -22,7 +22,7 @@ using etq::test::child;
 
 namespace {
 
-class BaseForms : public etq::test::DialogTest {};
+class DialogsBaseForms : public etq::test::DialogTest {};
 
 struct SingleForm {
     TF_Single_Form5 form;
@@ -45,7 +45,7 @@ struct SingleForm {
     }
 };
 
-TEST_F(BaseForms, SingleFormHasTheSairButtonAndThePlaceholderCaption)
+TEST_F(DialogsBaseForms, SingleFormHasTheSairButtonAndThePlaceholderCaption)
 {
     SingleForm f;
     EXPECT_EQ(f.form.windowTitle(), "<Inserir um Título>");
@@ -59,7 +59,7 @@ TEST_F(BaseForms, SingleFormHasTheSairButtonAndThePlaceholderCaption)
     EXPECT_EQ(f.form.MI_Sair->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
-TEST_F(BaseForms, EnterInAnEditMovesToTheNextControl)
+TEST_F(DialogsBaseForms, EnterInAnEditMovesToTheNextControl)
 {
     SingleForm f;
     ASSERT_TRUE(showActive(f.form));
@@ -72,7 +72,7 @@ TEST_F(BaseForms, EnterInAnEditMovesToTheNextControl)
     etq::test::saveScreen(f.form, "TF_Single_Form5");
 }
 
-TEST_F(BaseForms, EnterInAMultiLineTextStaysThere)
+TEST_F(DialogsBaseForms, EnterInAMultiLineTextStaysThere)
 {
     SingleForm f;
     ASSERT_TRUE(showActive(f.form));
@@ -84,7 +84,7 @@ TEST_F(BaseForms, EnterInAMultiLineTextStaysThere)
     EXPECT_EQ(f.memo->toPlainText(), "a\nb");
 }
 
-TEST_F(BaseForms, EnterInAGridMovesToTheNextColumnAndWrapsToTheFirst)
+TEST_F(DialogsBaseForms, EnterInAGridMovesToTheNextColumnAndWrapsToTheFirst)
 {
     SingleForm f;
     ASSERT_TRUE(showActive(f.form));
@@ -101,7 +101,7 @@ TEST_F(BaseForms, EnterInAGridMovesToTheNextColumnAndWrapsToTheFirst)
     EXPECT_EQ(f.grid->currentIndex(), f.model.index(1, 2));
 }
 
-TEST_F(BaseForms, AWidgetThatActsOnEnterItselfKeepsIt)
+TEST_F(DialogsBaseForms, AWidgetThatActsOnEnterItselfKeepsIt)
 {
     SingleForm f;
     f.first->setProperty("etqOwnEnter", true);
@@ -114,7 +114,7 @@ TEST_F(BaseForms, AWidgetThatActsOnEnterItselfKeepsIt)
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(BaseForms, EscAndSairCloseTheSingleForm)
+TEST_F(DialogsBaseForms, EscAndSairCloseTheSingleForm)
 {
     etq::test::ScriptedOperator op;
     {
@@ -149,7 +149,7 @@ struct FilterForm {
     }
 };
 
-TEST_F(BaseForms, FilterOkLeavesTheFocusedControlFirstThenAccepts)
+TEST_F(DialogsBaseForms, FilterOkLeavesTheFocusedControlFirstThenAccepts)
 {
     etq::test::ScriptedOperator op;
     FilterForm f;
@@ -169,7 +169,7 @@ TEST_F(BaseForms, FilterOkLeavesTheFocusedControlFirstThenAccepts)
     EXPECT_EQ(f.exits, 1) << "the edit's leaving ran before the dialog ended";
 }
 
-TEST_F(BaseForms, FilterCancelaRejects)
+TEST_F(DialogsBaseForms, FilterCancelaRejects)
 {
     etq::test::ScriptedOperator op;
     FilterForm f;
@@ -177,7 +177,7 @@ TEST_F(BaseForms, FilterCancelaRejects)
     EXPECT_EQ(runModal(f.form), QDialog::Rejected);
 }
 
-TEST_F(BaseForms, FilterEnterMovesOnOnlyFromAFocusedControl)
+TEST_F(DialogsBaseForms, FilterEnterMovesOnOnlyFromAFocusedControl)
 {
     FilterForm f;
     ASSERT_TRUE(showActive(f.form));
@@ -191,7 +191,7 @@ TEST_F(BaseForms, FilterEnterMovesOnOnlyFromAFocusedControl)
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
-TEST_F(BaseForms, LoginDialogShowsItsFieldsAndLowerCasesThePassword)
+TEST_F(DialogsBaseForms, LoginDialogShowsItsFieldsAndLowerCasesThePassword)
 {
     TCF_Login login;
     EXPECT_EQ(child<QLabel>(login, "Label3")->text(), "Digite o nome e a Senha do Usuário");
@@ -206,7 +206,7 @@ TEST_F(BaseForms, LoginDialogShowsItsFieldsAndLowerCasesThePassword)
     etq::test::saveScreen(login, "TCF_Login");
 }
 
-TEST_F(BaseForms, PesquisaPopupStaysOnTopAndItsMenuDoesNothingByItself)
+TEST_F(DialogsBaseForms, PesquisaPopupStaysOnTopAndItsMenuDoesNothingByItself)
 {
     TF_Pesquisa5 popup;
     popup.resize(240, 120);

@@ -11,7 +11,7 @@ using namespace etq::dialogs;
 
 namespace {
 
-class Reporting : public etq::test::DialogTest {
+class DialogsErrorReporting : public etq::test::DialogTest {
 protected:
     void TearDown() override
     {
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(Reporting, SilentAbortsNeverReachTheHandler)
+TEST_F(DialogsErrorReporting, SilentAbortsNeverReachTheHandler)
 {
     etq::test::ScriptedOperator op;
     QStringList handled;
@@ -30,7 +30,7 @@ TEST_F(Reporting, SilentAbortsNeverReachTheHandler)
     EXPECT_TRUE(op.messages().isEmpty());
 }
 
-TEST_F(Reporting, TheDatabaseTextAndOtherTextsReachTheHandler)
+TEST_F(DialogsErrorReporting, TheDatabaseTextAndOtherTextsReachTheHandler)
 {
     etq::test::ScriptedOperator op;
     QStringList handled;
@@ -43,7 +43,7 @@ TEST_F(Reporting, TheDatabaseTextAndOtherTextsReachTheHandler)
     EXPECT_TRUE(op.messages().isEmpty());
 }
 
-TEST_F(Reporting, AFailingHandlerEndsInAPlainErrorBox)
+TEST_F(DialogsErrorReporting, AFailingHandlerEndsInAPlainErrorBox)
 {
     etq::test::ScriptedOperator op;
     setErrorHandler([](const QString&) { throw etq::db::DbError("conexão perdida"); });
@@ -53,7 +53,7 @@ TEST_F(Reporting, AFailingHandlerEndsInAPlainErrorBox)
     EXPECT_EQ(op.messages().first().icon, etq::session::MessageIcon::Error);
 }
 
-TEST_F(Reporting, WithoutAHandlerTheOperatorStillSeesTheText)
+TEST_F(DialogsErrorReporting, WithoutAHandlerTheOperatorStillSeesTheText)
 {
     etq::test::ScriptedOperator op;
     guarded([] { throw std::runtime_error("sem formulário de erro"); });

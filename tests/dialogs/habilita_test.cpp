@@ -21,9 +21,9 @@ using etq::dialogs::TNumEdit;
 
 namespace {
 
-class Habilita : public etq::test::DialogTest {};
+class DialogsHabilita : public etq::test::DialogTest {};
 
-TEST_F(Habilita, LocksEditsReadOnlyAndDisablesTheRestRecursively)
+TEST_F(DialogsHabilita, LocksEditsReadOnlyAndDisablesTheRestRecursively)
 {
     QWidget pnl;
     auto* layout = new QVBoxLayout(&pnl);

@@ -25,7 +25,7 @@ using etq::test::child;
 
 namespace {
 
-class Messages : public etq::test::DialogTest {
+class DialogsMessages : public etq::test::DialogTest {
 protected:
     // A "player" that writes the file it was given into a marker file, so the test sees
     // that a real child process was started with the sound file.
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(Messages, StandardMessageShowsTheTrimmedTextWithOkOnly)
+TEST_F(DialogsMessages, StandardMessageShowsTheTrimmedTextWithOkOnly)
 {
     etq::test::ScriptedOperator op;
     QString shown;
@@ -82,7 +82,7 @@ TEST_F(Messages, StandardMessageShowsTheTrimmedTextWithOkOnly)
     EXPECT_EQ(op.dialogsLeftOpen(), 0);
 }
 
-TEST_F(Messages, StandardMessageBeepsWhenTheSoundFileIsMissing)
+TEST_F(DialogsMessages, StandardMessageBeepsWhenTheSoundFileIsMissing)
 {
     setSetting("Som/ArquivoErro", dir_.filePath("nao-existe.wav"));
     etq::test::ScriptedOperator op;
@@ -93,7 +93,7 @@ TEST_F(Messages, StandardMessageBeepsWhenTheSoundFileIsMissing)
     EXPECT_EQ(SoundService::instance().lastOutcome(), SoundService::Outcome::Beep);
 }
 
-TEST_F(Messages, StandardMessageWithoutSoundIsSilent)
+TEST_F(DialogsMessages, StandardMessageWithoutSoundIsSilent)
 {
     etq::test::ScriptedOperator op;
     const int beeps = SoundService::instance().beepCount();
@@ -104,7 +104,7 @@ TEST_F(Messages, StandardMessageWithoutSoundIsSilent)
     EXPECT_EQ(SoundService::instance().fileCount(), files);
 }
 
-TEST_F(Messages, ErrorSoundPlaysTheConfiguredFileThroughTheSettingsPlayer)
+TEST_F(DialogsMessages, ErrorSoundPlaysTheConfiguredFileThroughTheSettingsPlayer)
 {
     const QString wav = dir_.filePath("Erro.wav");
     QFile(wav).open(QIODevice::WriteOnly);
@@ -117,7 +117,7 @@ TEST_F(Messages, ErrorSoundPlaysTheConfiguredFileThroughTheSettingsPlayer)
     EXPECT_EQ(waitForPlayed(), wav);
 }
 
-TEST_F(Messages, ErrorSoundBeepsWhenThePlayerIsNotInstalled)
+TEST_F(DialogsMessages, ErrorSoundBeepsWhenThePlayerIsNotInstalled)
 {
     const QString wav = dir_.filePath("Erro.wav");
     QFile(wav).open(QIODevice::WriteOnly);
@@ -133,7 +133,7 @@ struct StationCase {
     int dialogResult;
 };
 
-TEST_F(Messages, StationMessageAnswersSixSevenOrOne)
+TEST_F(DialogsMessages, StationMessageAnswersSixSevenOrOne)
 {
     const StationCase cases[] = {
         {"Sim", [](QDialog& d) { child<QPushButton>(d, "SpeedButton2")->click(); }, 6, QDialog::Accepted},
@@ -163,7 +163,7 @@ TEST_F(Messages, StationMessageAnswersSixSevenOrOne)
     }
 }
 
-TEST_F(Messages, StationMessageEscAnswersNoEvenWithTheButtonsHidden)
+TEST_F(DialogsMessages, StationMessageEscAnswersNoEvenWithTheButtonsHidden)
 {
     etq::test::ScriptedOperator op;
     TF_ImpressaoEtiquetasMensagem form;
@@ -178,7 +178,7 @@ TEST_F(Messages, StationMessageEscAnswersNoEvenWithTheButtonsHidden)
     EXPECT_EQ(form.resultado, 7);
 }
 
-TEST_F(Messages, StationMessageRendersLargeText)
+TEST_F(DialogsMessages, StationMessageRendersLargeText)
 {
     etq::test::ScriptedOperator op;
     TF_ImpressaoEtiquetasMensagem form;
@@ -196,23 +196,23 @@ TEST_F(Messages, StationMessageRendersLargeText)
 
 // --- the operator channel of the screens
 
-class WidgetChannel : public Messages {
+class DialogsWidgetChannel : public DialogsMessages {
 protected:
     void SetUp() override
     {
-        Messages::SetUp();
+        DialogsMessages::SetUp();
         previous_ = etq::session::operatorChannel();
         WidgetOperator::install();
     }
     void TearDown() override
     {
         etq::session::setOperatorChannel(previous_);
-        Messages::TearDown();
+        DialogsMessages::TearDown();
     }
     etq::session::OperatorChannel* previous_ = nullptr;
 };
 
-TEST_F(WidgetChannel, SystemBoxShowsCaptionTextAndPortugueseButtons)
+TEST_F(DialogsWidgetChannel, SystemBoxShowsCaptionTextAndPortugueseButtons)
 {
     etq::test::ScriptedOperator op(false);
     QString title, text;
@@ -239,7 +239,7 @@ TEST_F(WidgetChannel, SystemBoxShowsCaptionTextAndPortugueseButtons)
     EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
 }
 
-TEST_F(WidgetChannel, SystemBoxEscAnswersCancelOrNo)
+TEST_F(DialogsWidgetChannel, SystemBoxEscAnswersCancelOrNo)
 {
     etq::test::ScriptedOperator op(false);
     auto pressEsc = [](QDialog& d) {
@@ -257,7 +257,7 @@ TEST_F(WidgetChannel, SystemBoxEscAnswersCancelOrNo)
     EXPECT_EQ(etq::session::askOperator(m), etq::session::AnswerCancel);
 }
 
-TEST_F(WidgetChannel, StandardAndStationStylesUseTheShopFloorDialogs)
+TEST_F(DialogsWidgetChannel, StandardAndStationStylesUseTheShopFloorDialogs)
 {
     etq::test::ScriptedOperator op(false);
     QString standardText;
@@ -286,7 +286,7 @@ TEST_F(WidgetChannel, StandardAndStationStylesUseTheShopFloorDialogs)
     EXPECT_EQ(op.dialogs(), (QStringList{"F_MensagemPadrao", "F_ImpressaoEtiquetasMensagem"}));
 }
 
-TEST_F(WidgetChannel, AQuestionFromAnotherThreadIsShownOnTheScreenThreadAndWaitedFor)
+TEST_F(DialogsWidgetChannel, AQuestionFromAnotherThreadIsShownOnTheScreenThreadAndWaitedFor)
 {
     etq::test::ScriptedOperator op(false);
     bool onScreenThread = false;

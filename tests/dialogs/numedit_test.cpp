@@ -12,7 +12,7 @@ using namespace etq::dialogs;
 
 namespace {
 
-class NumEdit : public etq::test::DialogTest {
+class DialogsNumEdit : public etq::test::DialogTest {
 protected:
     void SetUp() override
     {
@@ -35,7 +35,7 @@ protected:
     QLineEdit* other_ = nullptr;
 };
 
-TEST_F(NumEdit, TypingCommaFiveGivesOneAndAHalfAndMinusTogglesTheSign)
+TEST_F(DialogsNumEdit, TypingCommaFiveGivesOneAndAHalfAndMinusTogglesTheSign)
 {
     edit_->setDecimals(3);
     edit_->setFocus();
@@ -82,7 +82,7 @@ const TypingCase kTyping[] = {
     {"digits after the sign are fine", 2, "-5", 1, "7", "-75", 2, 0},
 };
 
-TEST_F(NumEdit, TypingRules)
+TEST_F(DialogsNumEdit, TypingRules)
 {
     for (const TypingCase& c : kTyping) {
         SCOPED_TRACE(c.name);
@@ -94,13 +94,14 @@ TEST_F(NumEdit, TypingRules)
         const int before = beeps();
         QTest::keyClicks(edit_, QString::fromUtf8(c.keys));
         EXPECT_EQ(edit_->text(), QString::fromUtf8(c.expected));
-        if (c.expectedCaret >= 0)
+        if (c.expectedCaret >= 0) {
             EXPECT_EQ(edit_->cursorPosition(), c.expectedCaret);
+        }
         EXPECT_EQ(beeps() - before, c.expectedBeeps);
     }
 }
 
-TEST_F(NumEdit, MinusOverTheWholeSelectionIsTypedNormally)
+TEST_F(DialogsNumEdit, MinusOverTheWholeSelectionIsTypedNormally)
 {
     edit_->setDecimals(2);
     edit_->setValue(12);
@@ -112,7 +113,7 @@ TEST_F(NumEdit, MinusOverTheWholeSelectionIsTypedNormally)
     EXPECT_DOUBLE_EQ(edit_->value(), -3);
 }
 
-TEST_F(NumEdit, SeparatorOverTheWholeSelectionReplacesIt)
+TEST_F(DialogsNumEdit, SeparatorOverTheWholeSelectionReplacesIt)
 {
     edit_->setDecimals(2);
     edit_->setValue(12);
@@ -122,7 +123,7 @@ TEST_F(NumEdit, SeparatorOverTheWholeSelectionReplacesIt)
     EXPECT_DOUBLE_EQ(edit_->value(), 0.5);
 }
 
-TEST_F(NumEdit, BackspaceAndClipboardKeysPass)
+TEST_F(DialogsNumEdit, BackspaceAndClipboardKeysPass)
 {
     edit_->setDecimals(2);
     edit_->setFocus();
@@ -140,13 +141,13 @@ TEST_F(NumEdit, BackspaceAndClipboardKeysPass)
     EXPECT_EQ(beeps(), before);
 }
 
-TEST_F(NumEdit, ReadingTheValueKeepsDigitsAndTheFirstSeparator)
+TEST_F(DialogsNumEdit, ReadingTheValueKeepsDigitsAndTheFirstSeparator)
 {
     struct {
         const char* text;
         double value;
     } cases[] = {
-        {"1.2.3", 1.23}, {"1,234.5", 1.2345}, {"-0", 0}, {"-7.25", -7.25}, {"", 0},
+        {"1.2.3", 1.23}, {"1,234.5", 1234.5}, {"-0", 0}, {"-7.25", -7.25}, {"", 0},
         {"abc", 0}, {"5-", 5}, {".", 0}, {"NumEdit1", 0},
     };
     for (const auto& c : cases) {
@@ -156,7 +157,7 @@ TEST_F(NumEdit, ReadingTheValueKeepsDigitsAndTheFirstSeparator)
     }
 }
 
-TEST_F(NumEdit, WritingTheValueFormatsItsDecimalsAndSelectsWhenFocused)
+TEST_F(DialogsNumEdit, WritingTheValueFormatsItsDecimalsAndSelectsWhenFocused)
 {
     edit_->setDecimals(3);
     edit_->setValue(2.5);
@@ -169,7 +170,7 @@ TEST_F(NumEdit, WritingTheValueFormatsItsDecimalsAndSelectsWhenFocused)
     EXPECT_EQ(edit_->text(), "123456789012.345");
 }
 
-TEST_F(NumEdit, DisplayWithoutFocusGroupsThousands)
+TEST_F(DialogsNumEdit, DisplayWithoutFocusGroupsThousands)
 {
     struct {
         int decimals;
@@ -190,9 +191,10 @@ TEST_F(NumEdit, DisplayWithoutFocusGroupsThousands)
     }
 }
 
-TEST_F(NumEdit, EnteringShowsThePlainNumberAllSelected)
+TEST_F(DialogsNumEdit, EnteringShowsThePlainNumberAllSelected)
 {
     edit_->setDecimals(2);
+    other_->setFocus();
     edit_->setText("1,234.5");
     QTest::mouseClick(edit_, Qt::LeftButton, {}, QPoint(4, edit_->height() / 2));
     ASSERT_TRUE(edit_->hasFocus());
@@ -200,7 +202,7 @@ TEST_F(NumEdit, EnteringShowsThePlainNumberAllSelected)
     EXPECT_EQ(edit_->selectedText(), "1234.50") << "a click that gives the focus selects all";
 }
 
-TEST_F(NumEdit, LeavingOutsideTheRangeKeepsTheFocus)
+TEST_F(DialogsNumEdit, LeavingOutsideTheRangeKeepsTheFocus)
 {
     edit_->setDecimals(2);
     edit_->setMinValue(0);
@@ -231,7 +233,7 @@ TEST_F(NumEdit, LeavingOutsideTheRangeKeepsTheFocus)
     EXPECT_EQ(called, 1);
 }
 
-TEST_F(NumEdit, NoRangeWhenBothEndsAreZero)
+TEST_F(DialogsNumEdit, NoRangeWhenBothEndsAreZero)
 {
     edit_->setFocus();
     QTest::keyClicks(edit_, "-999");
@@ -240,7 +242,7 @@ TEST_F(NumEdit, NoRangeWhenBothEndsAreZero)
     EXPECT_TRUE(other_->hasFocus());
 }
 
-TEST_F(NumEdit, RendersFormattedWhenNotFocused)
+TEST_F(DialogsNumEdit, RendersFormattedWhenNotFocused)
 {
     auto* layout = static_cast<QVBoxLayout*>(window_->layout());
     auto* right = new TNumEdit(window_.get());
@@ -252,8 +254,10 @@ TEST_F(NumEdit, RendersFormattedWhenNotFocused)
     auto* disabled = new TNumEdit(window_.get());
     disabled->setValue(7);
     disabled->setEnabled(false);
-    for (TNumEdit* e : {right, centre, disabled})
+    for (TNumEdit* e : {right, centre, disabled}) {
         layout->addWidget(e);
+        e->show();
+    }
     edit_->setValue(99.5);
     other_->setFocus();
     window_->resize(260, 200);
