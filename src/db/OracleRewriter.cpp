@@ -114,7 +114,7 @@ struct Range {
 
 class Rewriter {
 public:
-    Rewriter(const QString& sql, const RewriteContext& ctx) : ctx_(ctx)
+    Rewriter(const QString& sql, const RewriteContext& ctx) : ctx_(ctx), sql_(sql)
     {
         t_ = significantTokens(sql);
         while (!t_.empty() && (t_.back().isOp(u";") || t_.back().isOp(u"/")))
@@ -125,8 +125,13 @@ public:
 
 private:
     const RewriteContext& ctx_;
+    QString sql_;
     std::vector<Token> t_;
     Translation out_;
+    bool inTrigger_ = false; // DML targets must be unqualified in a SQLite trigger body
+
+    // The target table of INSERT, UPDATE or DELETE.
+    QString targetSql(int b, int e) const { return inTrigger_ ? namePartSql(t_[e - 1]) : chainSql(b, e); }
 
     int n() const { return int(t_.size()); }
     bool word(int i, const char* w) const
@@ -269,6 +274,7 @@ private:
     void createIndex(int i);
     void createView(int i, bool orReplace);
     void createSequence(int i, bool orReplace);
+    void createTrigger(int i, bool orReplace);
     void alterTable(int i);
     QString columnDefinition(int b, int e);
     void dateTriggers(const QString& schema, int tableNameIdx, int columnIdx);
@@ -1341,6 +1347,63 @@ void Rewriter::createSequence(int i, bool orReplace)
         seq.start = seq.increment > 0 ? seq.minValue.value_or(1) : seq.maxValue.value_or(-1);
 }
 
+void Rewriter::createTrigger(int i, bool orReplace)
+{
+    // SQLite's trigger form: CREATE [TEMP] TRIGGER name ... BEGIN stmt; ... END, each body
+    // statement written in Oracle's dialect like any other.
+    int begin = -1;
+    for (int k = i + 1; k < n(); ++k) {
+        if (t_[k].isOp(u"(")) {
+            k = close(k);
+            continue;
+        }
+        if (word(k, "BEGIN")) {
+            begin = k;
+            break;
+        }
+    }
+    if (begin < 0 || !word(n() - 1, "END"))
+        throw DbError(QStringLiteral("PLS-00103: a trigger body is BEGIN ... END"));
+    const int nameEnd = chainEnd(i + 1, n());
+    if (nameEnd - (i + 1) >= 3)
+        out_.createSchema = namePartUpper(t_[i + 1]);
+    bool temp = false;
+    for (int k = 0; k < i; ++k)
+        if (word(k, "TEMP") || word(k, "TEMPORARY"))
+            temp = true;
+    if (orReplace)
+        out_.statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + chainSql(i + 1, nameEnd);
+    QStringList body;
+    int start = begin + 1;
+    for (int k = begin + 1; k < n() - 1; ++k) {
+        if (t_[k].isOp(u"(")) {
+            k = close(k);
+            continue;
+        }
+        if (word(k, "CASE")) {
+            k = caseEnd(k, n() - 1);
+            continue;
+        }
+        if (t_[k].isOp(u";")) {
+            if (k > start) {
+                const int from = t_[start].pos;
+                Rewriter inner(sql_.mid(from, t_[k - 1].pos + t_[k - 1].len - from), ctx_);
+                inner.inTrigger_ = true;
+                const Translation sub = inner.run();
+                for (const QString& q : sub.qualifiers)
+                    noteQualifier(q);
+                body << sub.statements;
+            }
+            start = k + 1;
+        }
+    }
+    if (start < n() - 1)
+        throw DbError(QStringLiteral("PLS-00103: missing \";\" in the trigger body"));
+    out_.statements << QStringLiteral("CREATE %1TRIGGER ").arg(temp ? QStringLiteral("TEMP ") : QString()) +
+                           expr(i + 1, begin, nullptr) + QStringLiteral(" BEGIN ") +
+                           body.join(QStringLiteral("; ")) + QStringLiteral("; END");
+}
+
 void Rewriter::alterTable(int i)
 {
     QString schema;
@@ -1404,7 +1467,7 @@ Translation Rewriter::run()
             orReplace = true;
             i += 2;
         }
-        while (word(i, "GLOBAL") || word(i, "TEMPORARY") || word(i, "UNIQUE") || word(i, "BITMAP") ||
+        while (word(i, "GLOBAL") || word(i, "TEMPORARY") || word(i, "TEMP") || word(i, "UNIQUE") || word(i, "BITMAP") ||
                word(i, "FORCE") || word(i, "NOFORCE") || word(i, "PUBLIC"))
             ++i;
         if (word(i, "TABLE"))
@@ -1415,6 +1478,8 @@ Translation Rewriter::run()
             createView(i, orReplace);
         else if (word(i, "SEQUENCE"))
             createSequence(i, orReplace);
+        else if (word(i, "TRIGGER"))
+            createTrigger(i, orReplace);
         else if (word(i, "SYNONYM"))
             out_.kind = Translation::Kind::Noop; // unqualified names already reach every schema
         else {
@@ -1482,7 +1547,7 @@ Translation Rewriter::run()
         const int end = chainEnd(2, n());
         if (end - 2 >= 3)
             noteQualifier(namePartUpper(t_[2]));
-        QString s = QStringLiteral("INSERT INTO ") + chainSql(2, end);
+        QString s = QStringLiteral("INSERT INTO ") + targetSql(2, end);
         int k = end;
         if (op(k, "(") && !word(k + 1, "SELECT")) {
             const int c = close(k);
@@ -1521,7 +1586,7 @@ Translation Rewriter::run()
             ++next;
         }
         scope.sources.push_back(src);
-        QString sql = (update ? QStringLiteral("UPDATE ") : QStringLiteral("DELETE FROM ")) + chainSql(k, end) + aliasSql;
+        QString sql = (update ? QStringLiteral("UPDATE ") : QStringLiteral("DELETE FROM ")) + targetSql(k, end) + aliasSql;
         if (update && word(next, "SET")) {
             const std::vector<int> ends = splitAt(next + 1, n(), [this](int i) { return word(i, "WHERE") || word(i, "RETURNING"); });
             const int setEnd = ends.empty() ? n() : ends.front();

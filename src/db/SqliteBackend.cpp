@@ -258,6 +258,12 @@ bool SqliteBackend::ensureSchema(const QString& schema, bool create)
     return true;
 }
 
+void SqliteBackend::executeNative(const QString& sql)
+{
+    exec(sql);
+    schemaChanged();
+}
+
 QStringList SqliteBackend::schemas() const
 {
     QStringList list(attached_.begin(), attached_.end());

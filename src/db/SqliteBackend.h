@@ -46,6 +46,10 @@ public:
     qint64 currentValue(const QString& qualifiedName) const;
     sqlite3* handle() const { return db_; }
 
+    // Runs SQLite's own SQL unchanged (no Oracle translation, no parameters), for what only
+    // this backend has. Hold the connection's lock around it.
+    void executeNative(const QString& sql);
+
     // The schemas (attached databases) of this connection, upper case.
     QStringList schemas() const;
 

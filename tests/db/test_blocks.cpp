@@ -145,3 +145,26 @@ INSTANTIATE_TEST_SUITE_P(BadInput, DbBlockErrors, ::testing::ValuesIn(kBadBlocks
                          [](const ::testing::TestParamInfo<BadBlock>& info) { return std::to_string(info.index); });
 
 } // namespace
+
+namespace {
+
+TEST_F(DbBlocks, TriggersRunHostRoutinesAndOracleSql)
+{
+    c->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.CAIXA (ID NUMBER, PESO NUMBER)"));
+    c->registerFunction(QStringLiteral("ORBIS_PCP.PKG_LOG.REGISTRA"), 1, [](Connection& conn, const QVariantList& args) {
+        conn.execute(QStringLiteral("INSERT INTO ORBIS_PCP.LOG (ID, TEXTO) VALUES (:I, 'apagada')"),
+                     {{QStringLiteral("I"), args.value(0)}});
+        return QVariant();
+    });
+    c->execute(QStringLiteral("CREATE OR REPLACE TEMP TRIGGER TG_CAIXA BEFORE DELETE ON ORBIS_PCP.CAIXA FOR EACH ROW "
+                              "BEGIN SELECT ORBIS_PCP.PKG_LOG.REGISTRA(OLD.ID) FROM DUAL; "
+                              "INSERT INTO ORBIS_PCP.LOG (ID, TEXTO) VALUES (OLD.ID, 'peso ' || OLD.PESO / 2); END;"));
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA VALUES (7, 3)"));
+    c->execute(QStringLiteral("DELETE ORBIS_PCP.CAIXA WHERE ID = 7"));
+    const ResultSet rs = c->execute(QStringLiteral("SELECT TEXTO FROM ORBIS_PCP.LOG ORDER BY TEXTO"));
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("apagada"));
+    EXPECT_EQ(rs.rows[1][0].toString(), QStringLiteral("peso 1.5"));
+}
+
+} // namespace
