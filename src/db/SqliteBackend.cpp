@@ -155,6 +155,8 @@ SqliteBackend::SqliteBackend(const QString& location)
     exec(QStringLiteral("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))"));
     exec(QStringLiteral("INSERT INTO temp.DUAL VALUES ('X')"));
     registerSqliteFunctions(db_, this);
+    sequences_ = std::make_unique<SequenceStore>(memory_ ? memoryUri(memoryName_, QStringLiteral("ETQ_SEQUENCES"))
+                                                         : dir_.filePath(QStringLiteral("sequences.sqlite")));
 
     // Attach every schema that exists already.
     QStringList existing;
@@ -275,7 +277,6 @@ void SqliteBackend::schemaChanged()
 {
     ++version_;
     columns_.clear();
-    sequenceSchemas_.clear();
 }
 
 // ------------------------------------------------------------ rewrite context
@@ -566,10 +567,12 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& param
         rollback();
         return {};
     case Translation::Kind::CreateSequence:
-        createSequence(tr.sequence);
+        sequences_->create(tr.sequence);
         return {};
     case Translation::Kind::DropSequence:
-        dropSequence(tr.sequence);
+        sequences_->drop(tr.sequence.schema, tr.sequence.name);
+        currentValues_.remove(tr.sequence.schema.isEmpty() ? tr.sequence.name
+                                                           : tr.sequence.schema + QLatin1Char('.') + tr.sequence.name);
         return {};
     case Translation::Kind::Statement:
         break;
@@ -635,115 +638,10 @@ void SqliteBackend::rollbackToSavepoint(const QString& name)
 
 // ------------------------------------------------------------ sequences
 
-namespace {
-const char* const kSequenceTable =
-    "CREATE TABLE IF NOT EXISTS %1.ETQ_SEQUENCE (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
-    "INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL)";
-}
-
-void SqliteBackend::createSequence(const SequenceDef& def)
-{
-    const QString schema = def.schema.isEmpty() ? QStringLiteral("main") : def.schema;
-    ensureSchema(def.schema, true);
-    const QString table = quoteIdentifier(schema) + QStringLiteral(".ETQ_SEQUENCE");
-    exec(QString::fromLatin1(kSequenceTable).arg(quoteIdentifier(schema)));
-    QVector<Param> params{{QStringLiteral("NAME"), def.name},
-                          {QStringLiteral("LAST"), def.start - def.increment},
-                          {QStringLiteral("INC"), def.increment},
-                          {QStringLiteral("MINV"), def.minValue ? QVariant(*def.minValue) : QVariant()},
-                          {QStringLiteral("MAXV"), def.maxValue ? QVariant(*def.maxValue) : QVariant()},
-                          {QStringLiteral("CYC"), def.cycle ? 1 : 0}};
-    Translation tr;
-    tr.paramNames = QStringList{QStringLiteral("NAME"), QStringLiteral("LAST"), QStringLiteral("INC"),
-                                QStringLiteral("MINV"), QStringLiteral("MAXV"), QStringLiteral("CYC")};
-    const QString verb = def.orReplace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
-    try {
-        run(verb + QStringLiteral(" INTO ") + table +
-                QStringLiteral(" (NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-            tr, params, false);
-    } catch (const DbError&) {
-        throw DbError(QStringLiteral("ORA-00955: name is already used by an existing object"));
-    }
-    sequenceSchemas_.clear();
-}
-
-void SqliteBackend::dropSequence(const SequenceDef& def)
-{
-    QString name;
-    const QString schema = sequenceSchema(def.schema.isEmpty() ? def.name : def.schema + QLatin1Char('.') + def.name, &name);
-    Translation tr;
-    tr.paramNames = QStringList{QStringLiteral("NAME")};
-    run(QStringLiteral("DELETE FROM %1.ETQ_SEQUENCE WHERE NAME = ?1").arg(quoteIdentifier(schema)), tr,
-        {{QStringLiteral("NAME"), name}}, false);
-    sequenceSchemas_.clear();
-    currentValues_.remove(def.schema.isEmpty() ? def.name : def.schema + QLatin1Char('.') + def.name);
-}
-
-QString SqliteBackend::sequenceSchema(const QString& qualifiedName, QString* name) const
-{
-    const int dot = int(qualifiedName.lastIndexOf(u'.'));
-    *name = qualifiedName.mid(dot + 1);
-    auto missing = [&] {
-        return DbError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(qualifiedName));
-    };
-    auto it = sequenceSchemas_.find(qualifiedName);
-    if (it != sequenceSchemas_.end())
-        return *it;
-    QStringList candidates;
-    if (dot >= 0) {
-        const QString schema = qualifiedName.left(dot);
-        if (!const_cast<SqliteBackend*>(this)->ensureSchema(schema, false))
-            throw missing();
-        candidates << schema;
-    } else {
-        candidates << QStringLiteral("main") << schemas();
-    }
-    for (const QString& s : candidates) {
-        const QString sql = QStringLiteral("SELECT 1 FROM %1.ETQ_SEQUENCE WHERE NAME = ?1").arg(quoteIdentifier(s));
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            continue;
-        }
-        const QByteArray n = name->toUtf8();
-        sqlite3_bind_text(stmt, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
-        if (found) {
-            sequenceSchemas_.insert(qualifiedName, s);
-            return s;
-        }
-    }
-    throw missing();
-}
-
 qint64 SqliteBackend::nextValue(const QString& qualifiedName)
 {
-    QString name;
-    const QString schema = sequenceSchema(qualifiedName, &name);
-    const QString table = quoteIdentifier(schema) + QStringLiteral(".ETQ_SEQUENCE");
-    Translation tr;
-    tr.paramNames = QStringList{QStringLiteral("NAME")};
-    const QVector<Param> params{{QStringLiteral("NAME"), name}};
-    // One UPDATE draws the number, so two connections never get the same one.
-    ResultSet rs = run(QStringLiteral("UPDATE %1 SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                                      "AND (MAX_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY <= MAX_VALUE) "
-                                      "AND (MIN_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY >= MIN_VALUE) "
-                                      "RETURNING LAST_VALUE")
-                           .arg(table),
-                       tr, params, true);
-    if (rs.rows.empty()) {
-        rs = run(QStringLiteral("UPDATE %1 SET LAST_VALUE = CASE WHEN INCREMENT_BY > 0 THEN "
-                                "COALESCE(MIN_VALUE, 1) ELSE COALESCE(MAX_VALUE, -1) END "
-                                "WHERE NAME = ?1 AND CYCLE = 1 RETURNING LAST_VALUE")
-                     .arg(table),
-                 tr, params, true);
-        if (rs.rows.empty())
-            throw DbError(QStringLiteral("ORA-08004: sequence %1.NEXTVAL exceeds MAXVALUE and cannot be instantiated")
-                              .arg(qualifiedName));
-    }
-    const qint64 value = rs.rows[0][0].toLongLong();
+    const int dot = int(qualifiedName.lastIndexOf(u'.'));
+    const qint64 value = sequences_->next(dot < 0 ? QString() : qualifiedName.left(dot), qualifiedName.mid(dot + 1));
     currentValues_.insert(qualifiedName, value);
     return value;
 }

@@ -7,6 +7,7 @@
 // as QDateTime for columns whose kind is a date.
 #include "db/Backend.h"
 #include "db/OracleRewriter.h"
+#include "db/SequenceStore.h"
 
 #include <QDir>
 #include <QHash>
@@ -73,9 +74,6 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool* cached);
     void release(sqlite3_stmt* stmt, bool cached);
     ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last);
-    void createSequence(const SequenceDef& def);
-    void dropSequence(const SequenceDef& def);
-    QString sequenceSchema(const QString& qualifiedName, QString* name) const;
     void schemaChanged();
     [[noreturn]] void fail(const QString& context = {}) const;
 
@@ -95,7 +93,7 @@ private:
     QHash<QString, CachedTranslation> translations_;
     QHash<QString, sqlite3_stmt*> statements_;
     mutable QHash<QString, QVector<ColumnInfo>> columns_;
-    mutable QHash<QString, QString> sequenceSchemas_;
+    std::unique_ptr<SequenceStore> sequences_;
     QHash<QString, qint64> currentValues_;
 };
 

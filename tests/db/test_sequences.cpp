@@ -66,3 +66,32 @@ TEST(DbSequences, TwoConnectionsOnOneDatabaseNeverShareANumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DbSequences, NumbersAreNotGivenBackByARollback)
+{
+    auto c = test::memoryConnection();
+    c->execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA"));
+    c->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.CAIXA (ID NUMBER)"));
+    c->startTransaction();
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA VALUES (ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL)"));
+    c->rollback();
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.CAIXA")).toInt(), 0);
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL FROM DUAL")).toInt(), 2);
+}
+
+TEST(DbSequences, AnOpenTransactionDoesNotBlockAnotherStation)
+{
+    QTemporaryDir dir;
+    auto a = Connection::openEmbedded(dir.path());
+    a->execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA"));
+    a->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.CAIXA (ID NUMBER)"));
+    auto b = Connection::openEmbedded(dir.path());
+    a->startTransaction();
+    a->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA VALUES (ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL)"));
+    EXPECT_EQ(test::scalar(*b, QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL FROM DUAL")).toInt(), 2);
+    a->commit();
+}
+
+} // namespace
