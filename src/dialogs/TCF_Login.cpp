@@ -48,6 +48,7 @@ TCF_Login::TCF_Login(QWidget* parent) : TFilter5(parent)
     Edit2 = new QLineEdit(clientArea());
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
     Label2->setBuddy(Edit2);
     grid->addWidget(Label2, 2, 1);
     grid->addWidget(Edit2, 2, 2);

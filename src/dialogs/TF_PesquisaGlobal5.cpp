@@ -104,6 +104,7 @@ void TF_PesquisaGlobal5::build(const QStringList& operators, const QString& sear
     ComboBox2->addItems(operators);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(160);
     RB_Maiusculas = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
     RB_Maiusculas->setObjectName(QStringLiteral("RB_Maiusculas"));
     RB_Maiusculas->setChecked(true);
