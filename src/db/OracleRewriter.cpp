@@ -718,19 +718,25 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
                 if (!only.isEmpty() && src.alias != only && src.table != only)
                     continue;
                 if (src.isSubquery) {
-                    for (const auto& c : src.columns)
+                    for (const auto& c : src.columns) {
                         out_.columnKinds.push_back(c.second);
+                        out_.columnParams << QString();
+                    }
                 } else {
-                    for (const QString& col : ctx_.tableColumns(src.schema, src.table))
+                    for (const QString& col : ctx_.tableColumns(src.schema, src.table)) {
                         out_.columnKinds.push_back(kindOfDeclType(ctx_.columnType(src.schema, src.table, col)));
+                        out_.columnParams << QString();
+                    }
                 }
             }
             continue;
         }
         // Oracle names an unquoted alias or column in upper case, an expression by its text.
         const QString name = aliasIdx >= 0 ? namePartUpper(t_[aliasIdx]) : oracleColumnName(ex.b, ex.e);
-        if (top)
+        if (top) {
             out_.columnKinds.push_back(kindOf(ex.b, ex.e, &scope));
+            out_.columnParams << (ex.e == ex.b + 1 && t_[ex.b].type == TokenType::Param ? t_[ex.b].text : QString());
+        }
         items << expr(ex.b, ex.e, &scope) + QStringLiteral(" AS ") + quoteIdentifier(name);
     }
     s += items.join(QStringLiteral(", "));

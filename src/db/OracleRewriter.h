@@ -47,6 +47,7 @@ struct Translation {
     QStringList statements;            // SQLite statements, run in order; the last gives rows
     QStringList paramNames;            // the statements' ?1..?N, in that order
     std::vector<ExprKind> columnKinds; // per result column of a query; empty when unknown
+    QStringList columnParams;          // per result column: the parameter it is, if just one
     bool isQuery = false;
     bool isDdl = false;
     QStringList qualifiers;            // upper-case first parts of qualified names

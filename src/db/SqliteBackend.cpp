@@ -513,8 +513,20 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
         rs.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
         const char* decl = sqlite3_column_decltype(stmt, c);
         ExprKind k = decl ? kindOfDeclaredType(QString::fromUtf8(decl)) : ExprKind::Unknown;
-        if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols)
+        if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols) {
             k = tr.columnKinds[size_t(c)];
+            // A parameter selected as it is has the type of its value.
+            if (k == ExprKind::Unknown && !tr.columnParams.value(c).isEmpty()) {
+                for (const Param& p : params)
+                    if (p.name.compare(tr.columnParams[c], Qt::CaseInsensitive) == 0) {
+                        const int type = p.value.typeId();
+                        if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+                            k = ExprKind::Date;
+                        else if (type == QMetaType::QString)
+                            k = ExprKind::Text;
+                    }
+            }
+        }
         declKinds[size_t(c)] = k;
         rs.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The embedded backend on the SQLite C API. A database is a directory holding one file
-// per schema (attached under the schema's name, so ORBIS_PCP.LOTE_ENTRADA is written
-// as in Oracle) plus main.db for unqualified objects, or a process-wide in-memory
-// database. Oracle SQL is translated by OracleRewriter; Oracle's functions are SQLite
+// per schema (<SCHEMA>.db, attached under the schema's name, so ORBIS_PCP.LOTE_ENTRADA is
+// written as in Oracle), main.db for unqualified objects and sequences.sqlite for the
+// sequences (SequenceStore.h), or the same set as process-wide in-memory databases.
+// SQLite attaches at most 10 schemas to one connection. Oracle SQL is translated by OracleRewriter; Oracle's functions are SQLite
 // functions (SqliteFunctions.cpp). Dates are day numbers (OracleDate.h) and read back
 // as QDateTime for columns whose kind is a date.
 #include "db/Backend.h"

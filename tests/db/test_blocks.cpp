@@ -41,6 +41,14 @@ TEST_F(DbBlocks, CallsProceduresWithAndWithoutArguments)
                          QStringLiteral("END;")});
     q.setInteger(QStringLiteral("EMPRESA"), 3);
     q.execSQL();
+    // A date parameter reaches the routine as a date.
+    const QDateTime when(QDate(2024, 3, 5), QTime(6, 0));
+    c->execute(QStringLiteral("BEGIN ORBIS.PKG_ORBIS.SET_EMPRESA(:D, :T); END;"),
+               {{QStringLiteral("D"), when}, {QStringLiteral("T"), QStringLiteral("abc")}});
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[3].value(0).toDateTime(), when);
+    EXPECT_EQ(calls[3].value(1).toString(), QStringLiteral("abc"));
+    calls.removeLast();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[0], (QVariantList{QStringLiteral("nls"), 0}));
     EXPECT_EQ(calls[1].value(0).toInt(), 3);
