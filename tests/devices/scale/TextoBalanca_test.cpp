@@ -44,8 +44,9 @@ TEST(BalancaTexto, TestaRealAcceptsOnlyWholeNumbers)
         double v = -1;
         EXPECT_EQ(converteReal(QString::fromLatin1(c.texto), v), c.numero) << c.texto;
         EXPECT_EQ(TestaReal(QString::fromLatin1(c.texto)), c.numero) << c.texto;
-        if (c.numero)
+        if (c.numero) {
             EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+        }
     }
 }
 
