@@ -1,6 +1,59 @@
 #!/usr/bin/env bash
-# ./run demo: until the host program exists, run a demo statement through etiquetas-sql.
+# ./run demo: the station on the demo plant.
+#   tools/demo.sh BUILD_DIR
+# Prepares the demo database (demo-db/) when it is missing, starts the simulated scale the
+# demo workstation reads (TCP 127.0.0.1:9101), and runs the host as the demo operator.
+# Without a display the host runs off screen: it saves a picture of every window it
+# reaches under demo-out/ and closes it, so the demo ends by itself.
 set -euo pipefail
-build=$1
-"$build/bin/etiquetas-sql" --db :memory: \
-  -c "SELECT TO_CHAR(12.5,'990D000','NLS_NUMERIC_CHARACTERS='',.''') X FROM DUAL"
+build=$(cd "${1:?usage: tools/demo.sh BUILD_DIR}" && pwd)
+bin=$build/bin
+db=${ETQ_DEMO_DB:-demo-db}
+out=${ETQ_DEMO_OUT:-demo-out}
+scale_port=9101   # the demo workstation's scale (host/demo/DemoPlant.h)
+
+if [ ! -d "$db" ]; then
+  "$bin/etiquetas-host" init "$db" --demo
+fi
+
+# The operator's password: as the demo was made (ETQ_DEMO_SENHA_OPERADOR, else the demo
+# settings beside the host program). It goes to the host through a pipe, never the
+# command line.
+password=${ETQ_DEMO_SENHA_OPERADOR:-}
+if [ -z "$password" ]; then
+  settings=${ETQ_DEMO_SETTINGS:-$bin/etiquetas-demo.ini}
+  password=$(sed -n 's/^[[:space:]]*operador[[:space:]]*=[[:space:]]*//p' "$settings" | head -n 1 | tr -d '\r')
+fi
+if [ -z "$password" ]; then
+  echo "demo: the operator's password is not in $settings nor in ETQ_DEMO_SENHA_OPERADOR" >&2
+  exit 1
+fi
+
+# The scale: a box of 12.5 kg settles on it and stays until the demo ends.
+sim_pid=""
+stop_scale() {
+  if [ -n "$sim_pid" ]; then
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+}
+trap stop_scale EXIT
+"$bin/scale-sim" --tcp "127.0.0.1:$scale_port" --script "w 12.5;stable" --seconds 3600 \
+  > "$build/scale-sim-demo.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 1 50); do
+  grep -q '^tcp ' "$build/scale-sim-demo.log" 2>/dev/null && break
+  kill -0 "$sim_pid" 2>/dev/null || { cat "$build/scale-sim-demo.log" >&2; exit 1; }
+  sleep 0.1
+done
+echo "demo: scale simulator on 127.0.0.1:$scale_port (log in $build/scale-sim-demo.log)"
+
+mkdir -p "$out"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: no display; the windows go to $(cd "$out" && pwd)"
+  limit=(timeout 300)
+else
+  limit=()
+fi
+printf '%s\n' "$password" | "${limit[@]}" "$bin/etiquetas-host" run --db "$db" --user OPERADOR \
+  --password-stdin --screens "$out" "${@:2}"

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "host/HostInit.h"
+#include "host/HostRun.h"
 #include "host/PasswordInput.h"
 #include "host/Users.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +35,9 @@ int usage(FILE* stream = stderr)
         "      programa ou $ETQ_DEMO_SETTINGS) ou das variáveis ETQ_DEMO_SENHA_OPERADOR e\n"
         "      ETQ_DEMO_SENHA_SUPERVISOR. --estacao dá o nome da estação de demonstração\n"
         "      (padrão: o nome deste computador).\n"
+        "  etiquetas-host run --db DIR --user NOME [--password-stdin] [--modeless]\n"
+        "      entra no banco como NOME e abre o login da estação (etiquetas-host run sem\n"
+        "      argumentos mostra as opções).\n"
         "  etiquetas-host user add NOME --db DIR\n"
         "      cria um usuário do banco de dados; a senha é lida do terminal (sem eco) ou,\n"
         "      quando a entrada não é um terminal, da primeira linha da entrada padrão."));
@@ -125,6 +130,9 @@ int userAdd(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    // `run` opens windows: it makes its own (graphical) application object.
+    if (argc > 1 && std::strcmp(argv[1], "run") == 0)
+        return etq::host::runHost(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
