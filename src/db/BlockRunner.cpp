@@ -269,25 +269,8 @@ private:
         return args;
     }
 
-    int chainEnd(int i, int e) const
-    {
-        int k = i + 1;
-        while (k + 1 < e && t_[k].isOp(u".") &&
-               (t_[k + 1].type == TokenType::Word || t_[k + 1].type == TokenType::QuotedName))
-            k += 2;
-        return k;
-    }
-
-    QString chainUpper(int b, int e) const
-    {
-        QString s;
-        for (int i = b; i < e; i += 2) {
-            if (i > b)
-                s += QLatin1Char('.');
-            s += t_[i].type == TokenType::QuotedName ? t_[i].text : t_[i].text.toUpper();
-        }
-        return s;
-    }
+    int chainEnd(int i, int e) const { return qualifiedNameEnd(t_, i, e); }
+    QString chainUpper(int b, int e) const { return qualifiedNameUpper(t_, b, e); }
 
     void restartSavepoint()
     {

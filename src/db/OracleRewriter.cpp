@@ -216,14 +216,7 @@ private:
     }
 
     // A qualified name a.b.c starting at i; returns the index after it.
-    int chainEnd(int i, int e) const
-    {
-        int k = i + 1;
-        while (k + 1 < e && t_[k].isOp(u".") &&
-               (t_[k + 1].type == TokenType::Word || t_[k + 1].type == TokenType::QuotedName))
-            k += 2;
-        return k;
-    }
+    int chainEnd(int i, int e) const { return qualifiedNameEnd(t_, i, e); }
 
     QString chainSql(int b, int e) const
     {
@@ -236,16 +229,7 @@ private:
         return s;
     }
 
-    QString chainUpper(int b, int e) const
-    {
-        QString s;
-        for (int i = b; i < e; i += 2) {
-            if (i > b)
-                s += QLatin1Char('.');
-            s += namePartUpper(t_[i]);
-        }
-        return s;
-    }
+    QString chainUpper(int b, int e) const { return qualifiedNameUpper(t_, b, e); }
 
     QString tokensSql(int b, int e)
     {

@@ -201,6 +201,26 @@ QString quoteLiteral(const QString& text)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+int qualifiedNameEnd(const std::vector<Token>& tokens, int i, int e)
+{
+    int k = i + 1;
+    while (k + 1 < e && tokens[k].isOp(u".") &&
+           (tokens[k + 1].type == TokenType::Word || tokens[k + 1].type == TokenType::QuotedName))
+        k += 2;
+    return k;
+}
+
+QString qualifiedNameUpper(const std::vector<Token>& tokens, int b, int e)
+{
+    QString s;
+    for (int i = b; i < e; i += 2) {
+        if (i > b)
+            s += QLatin1Char('.');
+        s += tokens[i].type == TokenType::QuotedName ? tokens[i].text : tokens[i].text.toUpper();
+    }
+    return s;
+}
+
 QString quoteIdentifier(const QString& name)
 {
     QString out = name;

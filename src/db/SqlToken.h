@@ -52,6 +52,12 @@ QStringList parameterNames(const QString& text);
 // Writes a token back as SQL text ("::" becomes ":", a parameter ":NAME").
 QString tokenSql(const Token& t);
 
+// A dotted name a.b.c whose first part is token i: the index after its last part
+// (tokens without blanks, before index e).
+int qualifiedNameEnd(const std::vector<Token>& tokens, int i, int e);
+// The parts of the dotted name in [b, e) joined by ".", upper case unless quoted.
+QString qualifiedNameUpper(const std::vector<Token>& tokens, int b, int e);
+
 QString quoteLiteral(const QString& text);     // 'it''s'
 QString quoteIdentifier(const QString& name);  // "A""B"
 

@@ -271,7 +271,12 @@ double roundDate(double day, const QString& fmtIn)
     return truncDate(day + 0.5, fmt); // weeks and quarters: close enough to Oracle's midpoint rule
 }
 
-ORA_FN(fnTrunc)
+// TRUNC and ROUND share their argument rules: a text format as second argument makes
+// the first a date; otherwise the second is the number of decimals (whole numbers with
+// decimals >= 0 come back unchanged).
+template <typename DateRule, typename NumberRule>
+void truncOrRound(sqlite3_context* ctx, int argc, Args argv, DateRule onDate,
+                  NumberRule onNumber)
 {
     guarded(ctx, [&] {
         if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
@@ -280,7 +285,7 @@ ORA_FN(fnTrunc)
         }
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT && !isNumeric(argv[1]) &&
             !QString(rawText(argv[1])).trimmed().front().isDigit()) {
-            resultNumber(ctx, truncDate(dateArg(argv[0]), rawText(argv[1])));
+            resultNumber(ctx, onDate(dateArg(argv[0]), rawText(argv[1])));
             return;
         }
         const int digits = argc > 1 ? int(num(argv[1])) : 0;
@@ -288,29 +293,20 @@ ORA_FN(fnTrunc)
             sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
             return;
         }
-        resultNumber(ctx, truncDigits(num(argv[0]), digits));
+        resultNumber(ctx, onNumber(num(argv[0]), digits));
     });
+}
+
+ORA_FN(fnTrunc)
+{
+    truncOrRound(ctx, argc, argv, [](double d, const auto& f) { return truncDate(d, f); },
+                 [](double v, int digits) { return truncDigits(v, digits); });
 }
 
 ORA_FN(fnRound)
 {
-    guarded(ctx, [&] {
-        if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT && !isNumeric(argv[1]) &&
-            !QString(rawText(argv[1])).trimmed().front().isDigit()) {
-            resultNumber(ctx, roundDate(dateArg(argv[0]), rawText(argv[1])));
-            return;
-        }
-        const int digits = argc > 1 ? int(num(argv[1])) : 0;
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && digits >= 0) {
-            sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-            return;
-        }
-        resultNumber(ctx, roundHalfAway(num(argv[0]), digits));
-    });
+    truncOrRound(ctx, argc, argv, [](double d, const auto& f) { return roundDate(d, f); },
+                 [](double v, int digits) { return roundHalfAway(v, digits); });
 }
 
 ORA_FN(fnMod)

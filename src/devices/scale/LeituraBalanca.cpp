@@ -269,6 +269,17 @@ void LeituraBalanca::contaSerieDeDois(double v)
     }
 }
 
+void LeituraBalanca::confirmaSeDuasIguais(double v)
+{
+    // A new weighing of the fixed layouts may be confirmed once two readings in a row are
+    // equal, unless the weight limits are checked and the net weight is 1 kg or less.
+    const double liquido = v - ctx_.p_tara();
+    if (Nova_Pesagem && !(liquido <= 1 && ctx_.validaPesoMinimoMaximo()) && nPeso1 > 0 && nPeso1 == nPeso2)
+        habilita();
+    else
+        desabilita();
+}
+
 bool LeituraBalanca::produtoSelecionado() const
 {
     const QString d = ctx_.descricaoProduto();
@@ -362,11 +373,7 @@ void LeituraBalanca::LeituraToledo(const QString& f)
             if (v <= 0)
                 return;
             contaSerieDeDois(v);
-            const double liquido = v - ctx_.p_tara();
-            if (Nova_Pesagem && !(liquido <= 1 && ctx_.validaPesoMinimoMaximo()) && nPeso1 > 0 && nPeso1 == nPeso2)
-                habilita();
-            else
-                desabilita();
+            confirmaSeDuasIguais(v);
         }
     }
     Linha.clear();
@@ -400,11 +407,7 @@ void LeituraBalanca::LeituraLibraTek(const QString& f)
                 return;
             contaSerieDeDois(v);
             emit mensagensPendentes();
-            const double liquido = v - ctx_.p_tara();
-            if (Nova_Pesagem && !(liquido <= 1 && ctx_.validaPesoMinimoMaximo()) && nPeso1 > 0 && nPeso1 == nPeso2)
-                habilita();
-            else
-                desabilita();
+            confirmaSeDuasIguais(v);
         }
     }
     Linha.clear();
@@ -448,11 +451,7 @@ void LeituraBalanca::LeituraDigitron(const QString& f)
                 return;
             contaSerieDeDois(v);
             emit mensagensPendentes();
-            const double liquido = v - ctx_.p_tara();
-            if (Nova_Pesagem && !(liquido <= 1 && ctx_.validaPesoMinimoMaximo()) && nPeso1 > 0 && nPeso1 == nPeso2)
-                habilita();
-            else
-                desabilita();
+            confirmaSeDuasIguais(v);
         }
     }
 }

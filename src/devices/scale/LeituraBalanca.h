@@ -124,6 +124,7 @@ private:
     void testeArmar(double v);
     void rearma();
     void contaSerieDeDois(double v);
+    void confirmaSeDuasIguais(double v);  // light on after two equal readings
     bool produtoSelecionado() const;
     double limitePeso() const;
     bool valorEscalado(const QString& campo, double& v) const;
