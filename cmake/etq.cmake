@@ -2,10 +2,17 @@
 # One GoogleTest program; every TEST becomes a CTest case. Qt widgets run offscreen.
 function(etq_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/test_environment.cpp)
-  target_compile_definitions(${T_NAME} PRIVATE ETQ_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
-                             ETQ_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_executable(${T_NAME} ${T_SOURCES})
+  # The folders are compiled into one object of their own, so that the test sources do
+  # not depend on where the tree lies (and a compiler cache serves every checkout).
+  if(NOT TARGET etq_test_environment)
+    add_library(etq_test_environment OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_environment.cpp)
+    target_compile_definitions(etq_test_environment PRIVATE
+                               ETQ_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                               ETQ_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} etq_test_environment GTest::gtest
+                        GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
