@@ -77,7 +77,7 @@ Fixture& fixture()
         if (dir.isEmpty())
             dir = QDir::temp().filePath(QStringLiteral("etq-db-bench-%1").arg(fx.rows));
         const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        fx.connection = Connection::openEmbedded(dir);
+        fx.connection = fresh ? Connection::createEmbedded(dir) : Connection::openEmbedded(dir);
         Connection& c = *fx.connection;
         if (fresh) {
             std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(fx.rows),

@@ -25,6 +25,13 @@ public:
     // a name without a value binds NULL.
     virtual ResultSet execute(const QString& sql, const QVector<Param>& params) = 0;
 
+    // Runs a statement of the layer itself (the login check, the users table), past the
+    // restrictions that session SQL has. Never reached by SQL a session supplies.
+    virtual ResultSet executeInternal(const QString& sql, const QVector<Param>& params) { return execute(sql, params); }
+
+    // How long a statement waits for another session's lock before it fails (ORA-00054).
+    virtual void setBusyTimeout(int milliseconds) { (void)milliseconds; }
+
     virtual bool inTransaction() const = 0;
     virtual void startTransaction() = 0;
     virtual void commit() = 0;

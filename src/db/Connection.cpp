@@ -2,6 +2,7 @@
 
 #include "db/Backend.h"
 #include "db/BlockRunner.h"
+#include "db/Login.h"
 #include "db/OracleRewriter.h"
 #include "db/PasswordHash.h"
 #include "db/SqlScript.h"
@@ -16,32 +17,49 @@ QString key(const QString& name)
     return name.trimmed().toUpper();
 }
 
-DbError loginDenied()
-{
-    // Never names the password, nor whether the user exists.
-    return DbError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
-}
-
 } // namespace
 
 std::shared_ptr<Connection> Connection::openEmbedded(const QString& location, const QString& user,
                                                      const QString& password)
 {
     auto connection = std::make_shared<Connection>(std::make_unique<SqliteBackend>(location));
-    if (user.isEmpty())
+    if (user.trimmed().isEmpty()) {
+        if (hasUsers(connection->backend()))
+            throw loginDenied();
         return connection;
-    ResultSet rs;
-    try {
-        rs = connection->execute(QStringLiteral("SELECT SENHA_HASH FROM %1 WHERE USERNAME = :USERNAME")
-                                     .arg(QLatin1String(kUsersTable)),
-                                 {{QStringLiteral("USERNAME"), user.trimmed().toUpper()}});
-    } catch (const DbError&) {
-        throw loginDenied(); // no users table: nobody logs in
     }
-    if (rs.rows.empty() || !verifyPassword(rs.rows.front().front().toString(), password))
-        throw loginDenied();
+    checkLogin(connection->backend(), user, password);
     connection->setUser(user.trimmed().toUpper());
     return connection;
+}
+
+std::shared_ptr<Connection> Connection::createEmbedded(const QString& location)
+{
+    return std::make_shared<Connection>(std::make_unique<SqliteBackend>(location, SqliteBackend::Open::Create));
+}
+
+std::shared_ptr<Connection> Connection::openEmbeddedAsOwner(const QString& location)
+{
+    return std::make_shared<Connection>(std::make_unique<SqliteBackend>(location));
+}
+
+void Connection::addUser(const QString& name, const QString& password, HashCost cost)
+{
+    const QString hash = hashPassword(password, cost);
+    std::lock_guard lock(mutex_);
+    storeUser(*backend_, name, hash);
+}
+
+bool Connection::userExists(const QString& name)
+{
+    std::lock_guard lock(mutex_);
+    return db::userExists(*backend_, name);
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    std::lock_guard lock(mutex_);
+    backend_->setBusyTimeout(milliseconds);
 }
 
 Connection::Connection(std::unique_ptr<Backend> backend) : backend_(std::move(backend))

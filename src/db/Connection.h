@@ -3,6 +3,7 @@
 // and label jobs: every statement holds lock() for its own duration only.
 #include "db/DbError.h"
 #include "db/Param.h"
+#include "db/PasswordHash.h"
 #include "db/ResultSet.h"
 
 #include <QHash>
@@ -26,24 +27,34 @@ class Connection;
 using HostProcedure = std::function<void(Connection&, const QVariantList& args)>;
 using HostFunction = std::function<QVariant(Connection&, const QVariantList& args)>;
 
-// Login on the embedded database: the host's users table
-//     ORBIS.USUARIO_SENHA (USERNAME VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(255) NOT NULL)
+// Login on the embedded database: the users table
+//     ORBIS.USUARIO_SENHA (USERNAME VARCHAR2(30) PRIMARY KEY, SENHA_HASH VARCHAR2(255) NOT NULL),
+// made by addUser with the first user,
 // holds one row per database user: USERNAME in upper case, SENHA_HASH the argon2id hash
 // that hashPassword() (db/PasswordHash.h) makes. The password itself is never stored.
-// Without that table nobody can log in.
+// Without that table nobody can log in. The table is the layer's alone: session SQL can
+// neither read nor change it (addUser, userExists and the login reach it).
 inline constexpr const char* kUsersTable = "ORBIS.USUARIO_SENHA";
 
 class Connection {
 public:
-    // Opens an embedded SQLite database: a directory (one file per schema, created when
-    // missing), ":memory:" (a new in-memory database) or the location() of another open
-    // in-memory connection ("mem:NAME", which shares its data).
+    // Opens an embedded SQLite database: a directory that holds one (made by
+    // createEmbedded), ":memory:" (a new in-memory database) or the location() of another
+    // open in-memory connection ("mem:NAME", which shares its data). Nothing is created.
     // With a user name the password must match the host's users table (argon2id);
-    // a wrong password, an unknown user or a missing users table throws DbError.
-    // Without a user name no login is made (tools and tests on ":memory:").
+    // a wrong password, an unknown user or a missing users table throws DbError
+    // ORA-01017 (db/Login.h). Without a user name no login is made, which only a database
+    // without users allows: on one with users it is refused like a wrong password.
     static std::shared_ptr<Connection> openEmbedded(const QString& location,
                                                     const QString& user = {},
                                                     const QString& password = {});
+    // Creates a new embedded database (the directory when missing, private to its owner)
+    // and opens it without a login: there are no users yet.
+    static std::shared_ptr<Connection> createEmbedded(const QString& location);
+    // Opens without a login, as the owner of the database files: the host program's own
+    // administration (adding a user) does this, as an Oracle administrator connects through
+    // the operating system. The files are private to their owner (db/PrivateFiles.h).
+    static std::shared_ptr<Connection> openEmbeddedAsOwner(const QString& location);
 
     explicit Connection(std::unique_ptr<Backend> backend);
     ~Connection();
@@ -86,6 +97,15 @@ public:
 
     // The session user, set by a successful login.
     void setUser(const QString& user);
+
+    // Database users (the users table above). addUser stores the password's hash under the
+    // name as given (callers upper-case and validate it); throws DbError when it fails.
+    void addUser(const QString& name, const QString& password, HashCost cost = HashCost::Interactive);
+    bool userExists(const QString& name);
+
+    // How long a statement waits for another session's lock before it fails with
+    // ORA-00054 (default ETQ_DB_BUSY_TIMEOUT_MS, else 10 s).
+    void setBusyTimeout(int milliseconds);
 
 private:
     struct Function {

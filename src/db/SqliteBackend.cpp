@@ -3,9 +3,12 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/OracleDate.h"
+#include "db/PrivateFiles.h"
 #include "db/SqlToken.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -13,6 +16,8 @@
 
 #include <atomic>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace etq::db {
 
@@ -52,6 +57,8 @@ QString oracleText(const QString& sqliteText)
         {"UNIQUE constraint failed", "ORA-00001: unique constraint violated"},
         {"NOT NULL constraint failed", "ORA-01400: cannot insert NULL"},
         {"no such function", "ORA-00904: invalid identifier"},
+        {"not authorized", "ORA-01031: insufficient privileges"},
+        {"access to ", "ORA-01031: insufficient privileges"},
         {"table", "ORA-00955: name is already used by an existing object"},
     };
     for (const auto& m : map) {
@@ -92,6 +99,30 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, FieldKind kind)
 
 std::atomic<int> memoryCounter{0};
 
+// How long a statement waits for another session's lock: ETQ_DB_BUSY_TIMEOUT_MS, else 10 s.
+int defaultBusyTimeout()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ETQ_DB_BUSY_TIMEOUT_MS", &ok);
+    return ok && ms >= 0 ? ms : 10000;
+}
+
+// The backend's own statements (pragmas, attaching a schema, savepoints, column lookups)
+// run unrestricted, also when session SQL calls back into the layer (a host routine).
+struct Unrestricted {
+    bool& flag;
+    bool saved;
+    explicit Unrestricted(bool& f) : flag(f), saved(f) { flag = false; }
+    ~Unrestricted() { flag = saved; }
+};
+
+void makeFilePrivate(const QString& path)
+{
+    for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        if (QFileInfo::exists(p))
+            ::chmod(QFile::encodeName(p).constData(), S_IRUSR | S_IWUSR);
+}
+
 } // namespace
 
 void makeColumnNamesUnique(std::vector<FieldDef>& columns)
@@ -116,8 +147,18 @@ void makeColumnNamesUnique(std::vector<FieldDef>& columns)
     }
 }
 
-SqliteBackend::SqliteBackend(const QString& location)
+SqliteBackend::SqliteBackend(const QString& location, Open mode) : create_(mode == Open::Create)
 {
+    {
+        quint64 nonce = 0;
+        // The process, a counter and a random part: unique on this machine and beyond.
+        nonce = QRandomGenerator::system()->generate64();
+        static std::atomic<quint64> sessions{0};
+        sessionId_ = QStringLiteral("%1-%2-%3")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(++sessions)
+                         .arg(nonce, 16, 16, QLatin1Char('0'));
+    }
     QString mainPath;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
     if (location == QLatin1String(":memory:") || location.startsWith(QLatin1String("mem:"))) {
@@ -129,8 +170,15 @@ SqliteBackend::SqliteBackend(const QString& location)
         mainPath = memoryUri(memoryName_, QStringLiteral("MAIN"));
     } else {
         dir_ = QDir(location);
-        if (!dir_.exists() && !QDir().mkpath(location))
-            throw DbError(QStringLiteral("Cannot create the database directory %1").arg(location));
+        if (create_) {
+            if (!dir_.exists() && !QDir().mkpath(location))
+                throw DbError(QStringLiteral("Cannot create the database directory %1").arg(location));
+            makePrivate(location);
+        } else if (!QFileInfo(dir_.filePath(QStringLiteral("main.db"))).isFile()) {
+            // Opening never makes a database: a mistyped path must not become an empty one.
+            throw DbError(QStringLiteral("ORA-01034: %1 is not a database (it holds no main.db); "
+                                         "only an init creates one").arg(location));
+        }
         dir_.makeAbsolute();
         location_ = dir_.absolutePath();
         mainPath = dir_.filePath(QStringLiteral("main.db"));
@@ -141,8 +189,14 @@ SqliteBackend::SqliteBackend(const QString& location)
         db_ = nullptr;
         throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(location, text));
     }
+    if (!memory_ && create_)
+        makeFilePrivate(mainPath); // before the WAL files exist: they take this file's mode
     sqlite3_extended_result_codes(db_, 0);
-    sqlite3_busy_timeout(db_, 10000);
+    busyTimeoutMs_ = defaultBusyTimeout();
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // Session SQL loads no code into the process and cannot corrupt the schema records.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // "X" is a name, never a string: a misspelt quoted column must be an error.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -155,8 +209,12 @@ SqliteBackend::SqliteBackend(const QString& location)
     exec(QStringLiteral("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))"));
     exec(QStringLiteral("INSERT INTO temp.DUAL VALUES ('X')"));
     registerSqliteFunctions(db_, this);
+    const QString sequencesPath = dir_.filePath(QStringLiteral("sequences.sqlite"));
+    const bool newSequences = !memory_ && !QFileInfo::exists(sequencesPath);
     sequences_ = std::make_unique<SequenceStore>(memory_ ? memoryUri(memoryName_, QStringLiteral("ETQ_SEQUENCES"))
-                                                         : dir_.filePath(QStringLiteral("sequences.sqlite")));
+                                                         : sequencesPath);
+    if (newSequences)
+        makeFilePrivate(sequencesPath);
 
     // Attach every schema that exists already.
     QStringList existing;
@@ -173,6 +231,13 @@ SqliteBackend::SqliteBackend(const QString& location)
     existing.sort();
     for (const QString& s : existing)
         attach(s);
+    if (!memory_) {
+        if (create_)
+            makePrivate(location_);
+        else
+            warnIfOpenToOthers(location_);
+    }
+    sqlite3_set_authorizer(db_, &SqliteBackend::authorize, this);
 }
 
 SqliteBackend::~SqliteBackend()
@@ -191,6 +256,11 @@ void SqliteBackend::bind(Connection& connection)
 
 [[noreturn]] void SqliteBackend::fail(const QString& context) const
 {
+    const int code = sqlite3_errcode(db_);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        failBusy();
+    if (code == SQLITE_AUTH)
+        throw DbError(QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db_))));
     QString text = oracleText(QString::fromUtf8(sqlite3_errmsg(db_)));
     if (!context.isEmpty())
         text += context;
@@ -199,8 +269,14 @@ void SqliteBackend::bind(Connection& connection)
 
 void SqliteBackend::exec(const QString& sql)
 {
+    Unrestricted unrestricted(restricted_);
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const int code = sqlite3_errcode(db_);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            sqlite3_free(err);
+            failBusy();
+        }
         const QString text = err ? QString::fromUtf8(err) : QStringLiteral("error");
         sqlite3_free(err);
         throw DbError(oracleText(text));
@@ -214,18 +290,23 @@ QString SqliteBackend::schemaPath(const QString& schema) const
 
 void SqliteBackend::attach(const QString& schema)
 {
+    Unrestricted unrestricted(restricted_);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr) != SQLITE_OK)
         fail();
-    const QByteArray path = schemaPath(schema).toUtf8();
+    const QString path = schemaPath(schema);
+    const bool isNew = !memory_ && !QFileInfo::exists(path);
+    const QByteArray pathUtf8 = path.toUtf8();
     const QByteArray name = schema.toUtf8();
-    sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 1, pathUtf8.constData(), int(pathUtf8.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral(" (schema %1)").arg(schema));
     attached_.insert(schema);
+    if (isNew)
+        makeFilePrivate(path); // a new schema's file, before its WAL files exist
     if (!memory_) {
         exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(quoteIdentifier(schema)));
         exec(QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(quoteIdentifier(schema)));
@@ -298,6 +379,7 @@ const QVector<SqliteBackend::ColumnInfo>& SqliteBackend::columnsOf(const QString
     auto it = columns_.find(key);
     if (it != columns_.end())
         return *it;
+    Unrestricted unrestricted(restricted_);
     QVector<ColumnInfo> cols;
     QStringList candidates;
     if (!schema.isEmpty())
@@ -356,7 +438,10 @@ std::shared_ptr<const Translation> SqliteBackend::translate(const QString& sql)
 
 sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
 {
-    auto it = statements_.find(sql);
+    // The layer's own statements pass the authorizer unrestricted: they are never cached,
+    // so session SQL of the same text cannot reuse one.
+    const bool shareable = restricted_;
+    auto it = shareable ? statements_.find(sql) : statements_.end();
     if (it != statements_.end() && !sqlite3_stmt_busy(*it)) {
         *cached = true;
         return *it;
@@ -375,7 +460,9 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
     }
     if (!stmt)
         throw DbError(QStringLiteral("ORA-00900: invalid SQL statement"));
-    if (it == statements_.end()) {
+    if (!shareable) {
+        *cached = false;
+    } else if (it == statements_.end()) {
         if (statements_.size() >= 128) {
             for (auto s = statements_.begin(); s != statements_.end();) {
                 if (!sqlite3_stmt_busy(*s)) {
@@ -478,8 +565,17 @@ FieldKind fieldKindOf(ExprKind k)
 
 } // namespace
 
-ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last)
+ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last,
+                             bool internal)
 {
+    // Restricted while prepared and while stepped: SQLite prepares again when the schema
+    // changed, and asks the authorizer again then.
+    struct Restriction {
+        bool& flag;
+        bool saved;
+        ~Restriction() { flag = saved; }
+    } restriction{restricted_, restricted_};
+    restricted_ = !internal;
     bool cached = false;
     sqlite3_stmt* stmt = prepare(sql, &cached);
     struct Releaser {
@@ -567,6 +663,23 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
 
 ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& params)
 {
+    return executeAs(sql, params, false);
+}
+
+ResultSet SqliteBackend::executeInternal(const QString& sql, const QVector<Param>& params)
+{
+    return executeAs(sql, params, true);
+}
+
+void SqliteBackend::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs_ = std::max(0, milliseconds);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
+ResultSet SqliteBackend::executeAs(const QString& sql, const QVector<Param>& params, bool internal)
+{
+    checkNesting(sql);
     const std::shared_ptr<const Translation> shared = translate(sql); // held: running may clear the cache
     const Translation& tr = *shared;
     switch (tr.kind) {
@@ -596,8 +709,11 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& param
             ensureSchema(q, false);
     ResultSet rs;
     try {
-        for (int i = 0; i < tr.statements.size(); ++i)
-            rs = run(tr.statements[i], tr, params, i == tr.statements.size() - 1);
+        for (int i = 0; i < tr.statements.size(); ++i) {
+            if (!internal)
+                refuseAdministrative(tr.statements[i]);
+            rs = run(tr.statements[i], tr, params, i == tr.statements.size() - 1, internal);
+        }
     } catch (...) {
         if (tr.isDdl)
             schemaChanged();
@@ -613,39 +729,71 @@ bool SqliteBackend::inTransaction() const
     return sqlite3_get_autocommit(db_) == 0;
 }
 
+// Transactions start as writers: a transaction that began as a reader and later wants to
+// write cannot wait for another station's write to end (its snapshot would be stale), so
+// it would fail at once. Taking the write lock first makes it wait, up to the busy timeout.
+void SqliteBackend::beginWriting()
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+[[noreturn]] void SqliteBackend::failBusy() const
+{
+    throw DbError(QStringLiteral("ORA-00054: resource busy: waited %1 ms for the write lock of the database %2, "
+                                 "which another session holds; try again")
+                      .arg(busyTimeoutMs_)
+                      .arg(location_));
+}
+
 void SqliteBackend::startTransaction()
 {
     if (inTransaction())
         throw DbError(QStringLiteral("A transaction is already active"));
-    exec(QStringLiteral("BEGIN"));
+    beginWriting();
 }
 
 void SqliteBackend::commit()
 {
+    owningSavepoint_.clear();
     if (inTransaction())
         exec(QStringLiteral("COMMIT"));
 }
 
 void SqliteBackend::rollback()
 {
+    owningSavepoint_.clear();
     if (inTransaction())
         exec(QStringLiteral("ROLLBACK"));
 }
 
 void SqliteBackend::savepoint(const QString& name)
 {
-    exec(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+    if (!inTransaction()) {
+        beginWriting();
+        owningSavepoint_ = name;
+    }
+    try {
+        exec(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+    } catch (const DbError&) {
+        if (name == owningSavepoint_)
+            rollback();
+        throw;
+    }
 }
 
 void SqliteBackend::releaseSavepoint(const QString& name)
 {
     exec(QStringLiteral("RELEASE ") + quoteIdentifier(name));
+    if (name == owningSavepoint_)
+        commit();
 }
 
 void SqliteBackend::rollbackToSavepoint(const QString& name)
 {
     exec(QStringLiteral("ROLLBACK TO ") + quoteIdentifier(name));
     exec(QStringLiteral("RELEASE ") + quoteIdentifier(name));
+    if (name == owningSavepoint_)
+        rollback();
 }
 
 // ------------------------------------------------------------ sequences

@@ -24,15 +24,24 @@ namespace etq::db {
 
 class SqliteBackend final : public Backend, private RewriteContext {
 public:
+    enum class Open {
+        Existing, // a directory that holds a database (main.db); nothing is created
+        Create,   // the directory and its files are made when missing, private to their owner
+    };
     // location: ":memory:" (a new in-memory database), "mem:NAME" (join the in-memory
     // database NAME of this process, as location() of another connection reports it)
-    // or a directory (created when missing).
-    explicit SqliteBackend(const QString& location);
+    // or a directory.
+    explicit SqliteBackend(const QString& location, Open mode = Open::Existing);
+
+    // Levels of parentheses and CASE a statement may nest.
+    static constexpr int kMaxNesting = 128;
     ~SqliteBackend() override;
 
     void bind(Connection& connection) override;
     QString location() const override { return location_; }
     ResultSet execute(const QString& sql, const QVector<Param>& params) override;
+    ResultSet executeInternal(const QString& sql, const QVector<Param>& params) override;
+    void setBusyTimeout(int milliseconds) override;
     bool inTransaction() const override;
     void startTransaction() override;
     void commit() override;
@@ -47,6 +56,9 @@ public:
     qint64 nextValue(const QString& qualifiedName);
     qint64 currentValue(const QString& qualifiedName) const;
     sqlite3* handle() const { return db_; }
+    // This session's id, unique among the sessions on any database (ETQ_SESSAO() in SQL):
+    // what keeps session-private rows apart.
+    QString sessionId() const { return sessionId_; }
 
     // Runs SQLite's own SQL unchanged (no Oracle translation, no parameters), for what only
     // this backend has. Hold the connection's lock around it.
@@ -74,16 +86,36 @@ private:
     void exec(const QString& sql);
     sqlite3_stmt* prepare(const QString& sql, bool* cached);
     void release(sqlite3_stmt* stmt, bool cached);
-    ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last);
+    ResultSet executeAs(const QString& sql, const QVector<Param>& params, bool internal);
+    ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last,
+                  bool internal);
+    // SQLite's authorizer: what session SQL may not do (SqliteAuthorizer.cpp).
+    static int authorize(void* self, int action, const char* a1, const char* a2, const char* database,
+                         const char* trigger);
+    // Refuses SQL nested deeper than kMaxNesting (the translation and SQLite recurse on it).
+    static void checkNesting(const QString& sql);
+    // Refuses statements that manage the database files rather than data (ATTACH, DETACH,
+    // VACUUM, PRAGMA) in session SQL.
+    static void refuseAdministrative(const QString& sqliteSql);
+    void beginWriting();
+    [[noreturn]] void failBusy() const;
     void schemaChanged();
     [[noreturn]] void fail(const QString& context = {}) const;
 
     sqlite3* db_ = nullptr;
     Connection* connection_ = nullptr;
     QString location_;
+    QString sessionId_;
     bool memory_ = false;
     QString memoryName_;
     QDir dir_;
+    bool create_ = false;
+    // While session SQL is prepared or run, the authorizer applies its restrictions.
+    mutable bool restricted_ = false;
+    int busyTimeoutMs_ = 10000;
+    // The savepoint that began the transaction itself (a block outside a transaction):
+    // releasing it commits, rolling back to it rolls back.
+    QString owningSavepoint_;
     QSet<QString> attached_;
     quint64 version_ = 0;
 

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -467,6 +468,34 @@ ORA_FN(fnToNumber)
 
 // ---------------------------------------------------------------- text
 
+// Oracle's longest text value in SQL (VARCHAR2, in bytes). Functions that build text check
+// the size before they build it, so a wide LPAD or a long chain of REPLACE cannot make the
+// process allocate gigabytes.
+constexpr qsizetype kMaxTextBytes = 4000;
+
+[[noreturn]] void textTooLong(const char* function)
+{
+    throw DbError(QStringLiteral("ORA-01489: result of string concatenation is too long (%1 longer than %2 bytes)")
+                      .arg(QLatin1String(function))
+                      .arg(kMaxTextBytes));
+}
+
+// The built text as UTF-8, refused when it exceeds the limit. A character is at least one
+// byte, so a count of characters above the limit is refused before any encoding.
+void resultLimitedText(sqlite3_context* ctx, const QString& s, const char* function,
+                       qsizetype limit = kMaxTextBytes)
+{
+    if (s.size() > limit)
+        textTooLong(function);
+    const QByteArray b = s.toUtf8();
+    if (b.size() > limit)
+        textTooLong(function);
+    if (b.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 void pad(sqlite3_context* ctx, int argc, Args argv, bool right)
 {
     guarded(ctx, [&] {
@@ -479,6 +508,8 @@ void pad(sqlite3_context* ctx, int argc, Args argv, bool right)
             sqlite3_result_null(ctx);
             return;
         }
+        if (w > double(kMaxTextBytes))
+            textTooLong(right ? "RPAD" : "LPAD");
         const int width = int(w);
         const QString s = text(argv[0]);
         const QString with = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
@@ -490,7 +521,7 @@ void pad(sqlite3_context* ctx, int argc, Args argv, bool right)
         while (fill.size() < width - s.size())
             fill += with;
         fill.truncate(width - s.size());
-        resultText(ctx, right ? s + fill : fill + s);
+        resultLimitedText(ctx, right ? s + fill : fill + s, right ? "RPAD" : "LPAD");
     });
 }
 
@@ -665,9 +696,16 @@ ORA_FN(fnReplace)
             return;
         }
         const QString with = argc > 2 && !isNull(argv[2]) ? text(argv[2]) : QString();
+        const QString search = text(argv[1]);
+        // The size of the result is known before it is built. A long text (a CLOB) may
+        // be edited, but not grown past the limit.
+        const qsizetype limit = std::max<qsizetype>(kMaxTextBytes, sqlite3_value_bytes(argv[0]));
+        const qsizetype grows = with.size() - search.size();
+        if (grows > 0 && !search.isEmpty() && s.size() + s.count(search) * grows > limit)
+            textTooLong("REPLACE");
         QString out = s;
-        out.replace(text(argv[1]), with);
-        resultText(ctx, out);
+        out.replace(search, with);
+        resultLimitedText(ctx, out, "REPLACE", limit);
     });
 }
 
@@ -721,11 +759,24 @@ ORA_FN(fnConcat)
 {
     guarded(ctx, [&] {
         QString s;
-        for (int i = 0; i < argc; ++i)
-            if (!isNull(argv[i]))
-                s += text(argv[i]);
-        resultText(ctx, s);
+        for (int i = 0; i < argc; ++i) {
+            if (isNull(argv[i]))
+                continue;
+            if (sqlite3_value_bytes(argv[i]) > kMaxTextBytes)
+                textTooLong("||");
+            s += text(argv[i]);
+            if (s.size() > kMaxTextBytes)
+                textTooLong("||");
+        }
+        resultLimitedText(ctx, s, "||");
     });
+}
+
+ORA_FN(fnSession)
+{
+    (void)argc;
+    (void)argv;
+    guarded(ctx, [&] { resultText(ctx, backendOf(ctx).sessionId()); });
 }
 
 // ---------------------------------------------------------------- dates
@@ -910,6 +961,7 @@ const FunctionEntry kFunctions[] = {
     {"ETQ_CURRVAL", 1, false, fnCurrval},
     {"ETQ_HOST", -1, false, fnHost},
     {"ETQ_PKGVAR", 1, false, fnPackageVariable},
+    {"ETQ_SESSAO", 0, false, fnSession},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "host/HostInit.h"
 
 #include "db/DbError.h"
+#include "db/PrivateFiles.h"
 #include "host/HostRoutines.h"
 #include "host/Schema.h"
 #include "host/Users.h"
@@ -9,6 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
 
 namespace etq::host {
 
@@ -59,11 +67,19 @@ void initDatabase(const InitOptions& options)
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(options.directory));
     if (QFileInfo::exists(path))
         throw InitError(QStringLiteral("%1 já existe; nada foi alterado.").arg(path));
-    if (!QDir().mkpath(path))
-        throw InitError(QStringLiteral("Não foi possível criar o diretório %1.").arg(path));
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw InitError(QStringLiteral("Não foi possível criar o diretório %1.").arg(target.absolutePath()));
 
+    // The database is built beside its name and renamed into place only when complete: an
+    // init that fails or is killed leaves no half-built database under the name.
+    QTemporaryDir building(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName()
+                                                                 + QStringLiteral(".init-XXXXXX")));
+    if (!building.isValid())
+        throw InitError(QStringLiteral("Não foi possível criar o diretório %1: %2.")
+                            .arg(path, building.errorString()));
     try {
-        auto connection = db::Connection::openEmbedded(path);
+        auto connection = db::Connection::createEmbedded(building.path());
         createSchema(*connection);
         registerHostRoutines(*connection);
         if (options.demo) {
@@ -78,12 +94,18 @@ void initDatabase(const InitOptions& options)
         if (connection->inTransaction())
             connection->commit();
     } catch (const std::exception& e) {
-        // Nothing half-made stays behind: the directory is ours, created above.
-        QDir(path).removeRecursively();
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);
         throw InitError(QStringLiteral("Não foi possível criar o banco de dados em %1: %2")
                             .arg(path, dbError ? dbError->text() : QString::fromUtf8(e.what())));
     }
+    db::makePrivate(building.path());
+    if (::renameat2(AT_FDCWD, QFile::encodeName(building.path()).constData(), AT_FDCWD,
+                    QFile::encodeName(path).constData(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        throw InitError(QStringLiteral("Não foi possível criar o banco de dados em %1: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    building.setAutoRemove(false);
 }
 
 } // namespace etq::host

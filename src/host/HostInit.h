@@ -33,8 +33,10 @@ struct InitOptions {
     QString workstation;       // the demo workstation's name (empty: this computer's)
 };
 
-// Creates the directory and the database in it. Refuses an existing path; on any failure
-// removes what it created and throws InitError.
+// Creates the directory and the database in it, private to its owner (0700, files 0600).
+// Refuses an existing path. The database is built in a temporary sibling directory and
+// renamed to the name only when complete; on any failure nothing is left under the name
+// and InitError is thrown.
 void initDatabase(const InitOptions& options);
 
 // The file the demo workstation's labels are written to, inside the database directory.

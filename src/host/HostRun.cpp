@@ -2,9 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PasswordHash.h"
 #include "host/HostPasswordDialog.h"
 #include "host/HostRoutines.h"
 #include "host/HostSql.h"
+#include "host/PasswordInput.h"
 #include "host/ScreenRecorder.h"
 
 #include <QApplication>
@@ -85,6 +87,12 @@ std::optional<Options> parse(int argc, char** argv)
     }
     if (o.database.isEmpty() || o.user.isEmpty())
         return std::nullopt;
+    bool numeric = false;
+    o.language.toInt(&numeric);
+    if (!numeric) {
+        print(stderr, QStringLiteral("--language deve ser um número (1 português, 2 espanhol, 3 inglês)."));
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -110,14 +118,8 @@ QString findModule()
 
 std::optional<QString> readPassword(const Options& o)
 {
-    if (o.passwordStdin) {
-        std::string line;
-        if (!std::getline(std::cin, line))
-            return std::nullopt;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return QString::fromStdString(line);
-    }
+    if (o.passwordStdin)
+        return host::readPassword(QStringLiteral("Senha de %1: ").arg(o.user.toUpper()));
     HostPasswordDialog dialog(o.user, QDir(o.database).absolutePath());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -217,6 +219,12 @@ int runHost(int argc, char** argv)
     if (unattended) {
         print(stdout, QStringLiteral("Sem tela: as janelas são salvas como imagens em %1 e fechadas.")
                           .arg(QDir(o.screens).absolutePath()));
+        // The pictures are the run's only output: a folder they cannot be written to ends it.
+        const QFileInfo screens(o.screens);
+        if (!QDir().mkpath(o.screens) || !QFileInfo(screens.absoluteFilePath()).isWritable()) {
+            print(stderr, QStringLiteral("Não é possível gravar as imagens em %1.").arg(screens.absoluteFilePath()));
+            return 1;
+        }
         recorder = std::make_unique<ScreenRecorder>(o.screens);
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &app, [] {
@@ -237,7 +245,8 @@ int runHost(int argc, char** argv)
         return 1;
     }
 
-    const std::optional<QString> password = readPassword(o);
+    forbidCoreDumps();
+    std::optional<QString> password = readPassword(o);
     if (!password) {
         print(stderr, QStringLiteral("Senha não informada."));
         return 1;
@@ -245,6 +254,10 @@ int runHost(int argc, char** argv)
 
     std::shared_ptr<db::Connection> connection;
     try {
+        struct Wipe {
+            QString& secret;
+            ~Wipe() { db::wipe(secret); }
+        } wipe{*password};
         connection = db::Connection::openEmbedded(o.database, o.user, *password);
         registerHostRoutines(*connection);
         writeSessionRows(*connection, o);

@@ -1,10 +1,13 @@
 #include "host/PasswordInput.h"
 
+#include "db/PasswordHash.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 
 namespace etq::host {
 
@@ -12,20 +15,24 @@ namespace {
 
 std::optional<QString> readLine(FILE* in)
 {
-    std::string line;
+    QByteArray line;
     int ch;
     bool any = false;
     while ((ch = std::fgetc(in)) != EOF) {
         any = true;
         if (ch == '\n')
             break;
-        line.push_back(char(ch));
+        line.append(char(ch));
     }
     if (!any)
         return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+    if (line.endsWith('\r'))
+        line.chop(1);
+    std::optional<QString> text = db::passwordFromUtf8(line);
+    db::wipe(line);
+    if (!text)
+        std::fputs("A senha não é texto UTF-8 válido.\n", stderr);
+    return text;
 }
 
 std::optional<QString> readHidden(const QString& prompt)
@@ -45,17 +52,36 @@ std::optional<QString> readHidden(const QString& prompt)
 
 } // namespace
 
+std::optional<QString> readPassword(const QString& prompt)
+{
+    if (!isatty(STDIN_FILENO))
+        return readLine(stdin);
+    return readHidden(prompt);
+}
+
 std::optional<QString> readNewPassword(const QString& user)
 {
     if (!isatty(STDIN_FILENO))
         return readLine(stdin);
-    const auto first = readHidden(QStringLiteral("Senha de %1: ").arg(user.toUpper()));
+    std::optional<QString> first = readHidden(QStringLiteral("Senha de %1: ").arg(user.toUpper()));
     if (!first)
         return std::nullopt;
-    const auto second = readHidden(QStringLiteral("Confirme a senha: "));
-    if (!second || *second != *first)
+    std::optional<QString> second = readHidden(QStringLiteral("Confirme a senha: "));
+    const bool same = second && *second == *first;
+    if (second)
+        db::wipe(*second);
+    if (!same) {
+        db::wipe(*first);
         return std::nullopt;
+    }
     return first;
+}
+
+void forbidCoreDumps()
+{
+    const rlimit none {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 } // namespace etq::host

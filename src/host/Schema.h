@@ -16,4 +16,10 @@ QStringList schemaStatements(const QString& owner);
 // Creates every owner's objects on the connection.
 void createSchema(db::Connection& connection);
 
+// ORBIS.ORBIS_SESSION (NAME, C_VALUE, N_VALUE): the parameter rows the host writes for the
+// module. Each session sees, changes and deletes only its own rows, as in a session-private
+// (global temporary) table, so two hosts starting together on one database never take
+// each other's. createSchema makes it.
+void createSessionTable(db::Connection& connection);
+
 } // namespace etq::host

@@ -13,9 +13,7 @@ QString userName(const QString& name) { return name.trimmed().toUpper(); }
 
 bool userExists(db::Connection& connection, const QString& name)
 {
-    return scalar(connection, QStringLiteral("SELECT COUNT(*) FROM ORBIS.USUARIO_SENHA WHERE USERNAME = :U"),
-                  {{QStringLiteral("U"), userName(name)}})
-               .toLongLong() > 0;
+    return connection.userExists(userName(name));
 }
 
 void addUser(db::Connection& connection, const QString& name, const QString& password, HashCost cost)
@@ -28,8 +26,8 @@ void addUser(db::Connection& connection, const QString& name, const QString& pas
     if (userExists(connection, user))
         throw db::DbError(
             QStringLiteral("ORA-01920: user name '%1' conflicts with another user or role name").arg(user));
-    exec(connection, QStringLiteral("INSERT INTO ORBIS.USUARIO_SENHA (USERNAME, SENHA_HASH) VALUES (:U, :H)"),
-         {{QStringLiteral("U"), user}, {QStringLiteral("H"), db::hashPassword(password, cost)}});
+    // The users table is the database layer's: only it stores the hash.
+    connection.addUser(user, password, cost);
     exec(connection, QStringLiteral(
         "INSERT INTO ALL_USERS (USERNAME, USER_ID, CREATED) "
         "SELECT :U, NVL(MAX(USER_ID), 100) + 1, SYSDATE FROM ALL_USERS"),

@@ -2,6 +2,7 @@
 // databases: `init DIR [--demo]` and `user add NAME --db DIR`.
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PasswordHash.h"
 #include "host/HostInit.h"
 #include "host/HostRun.h"
 #include "host/PasswordInput.h"
@@ -99,22 +100,28 @@ int userAdd(const QStringList& args)
     }
     if (name.isEmpty() || dir.isEmpty())
         return usage();
-    if (!QFileInfo(dir).isDir()) {
+    if (!QFileInfo(QDir(dir).filePath(QStringLiteral("main.db"))).isFile()) {
         print(stderr, QStringLiteral("Banco de dados %1 não encontrado.").arg(dir));
         return 1;
     }
-    const std::optional<QString> password = etq::host::readNewPassword(name);
+    etq::host::forbidCoreDumps();
+    std::optional<QString> password = etq::host::readNewPassword(name);
     if (!password) {
         print(stderr, QStringLiteral("Senha não informada ou não confirmada; nada foi alterado."));
         return 1;
     }
+    struct Wipe {
+        QString& secret;
+        ~Wipe() { etq::db::wipe(secret); }
+    } wipe{*password};
     if (password->isEmpty() || *password != password->toLower()) {
         print(stderr, QStringLiteral("A senha deve ter ao menos um caractere e nenhuma letra maiúscula "
                                      "(a estação converte o que é digitado para minúsculas)."));
         return 1;
     }
     try {
-        auto connection = etq::db::Connection::openEmbedded(dir);
+        // The owner of the database files adds users (as an administrator would).
+        auto connection = etq::db::Connection::openEmbeddedAsOwner(dir);
         etq::host::addUser(*connection, name, *password);
         if (connection->inTransaction())
             connection->commit();

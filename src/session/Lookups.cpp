@@ -72,6 +72,7 @@ QString NomeEmpresa(double codigoEmpresa)
 
 QVariant BuscaConfiguracao(const QString& coluna)
 {
+    requireSqlName(coluna);
     db::Query q;
     q.setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORBIS.CONFIG_ORBIS"));
     q.open();
@@ -81,13 +82,15 @@ QVariant BuscaConfiguracao(const QString& coluna)
 }
 
 QVariant BuscaCampo(const QString& tabela, const QString& coluna, const QString& colunaChave,
-                    const QVariant& valorChave, const QString& condicaoExtra)
+                    const QVariant& valorChave, const SqlLiteral& condicaoExtra)
 {
+    for (const QString* name : {&tabela, &coluna, &colunaChave})
+        requireSqlName(*name);
     db::Query q;
     q.addSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
              + QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = :1"));
     if (!condicaoExtra.isEmpty())
-        q.addSql(QStringLiteral("AND (") + condicaoExtra + QStringLiteral(")"));
+        q.addSql(QStringLiteral("AND (") + condicaoExtra.text() + QStringLiteral(")"));
     q.setParam(QStringLiteral("1"), keyAsParameter(valorChave));
     q.open();
     if (q.isEmpty())
@@ -99,6 +102,7 @@ double ProximoSequencial(const QString& sequencia)
 {
     const QString name = sequencia.trimmed();
     try {
+        requireSqlName(name);
         db::Query q;
         q.setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.open();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "session/SqlName.h"
+
 namespace etq::session {
 
 // The server's current date and time (SYSDATE).
@@ -22,18 +24,20 @@ QVariant EmpresaAtual();
 QString NomeEmpresa(double codigoEmpresa);
 
 // The named column of the first row of ORBIS.CONFIG_ORBIS; null when the table is empty.
-// The column name comes from the module's own code.
+// The column name comes from the module's own code: anything but a name (isSqlName) is
+// refused with SessionError.
 QVariant BuscaConfiguracao(const QString& coluna);
 
 // One value by key: the first column of the first row of
 //   SELECT coluna FROM tabela WHERE colunaChave = :1 [AND (condicaoExtra)]
 // or null when no row comes back. Table, column and condition come from the module's own
-// code, never from the operator; the key value always travels as a parameter.
+// code, never from the operator: the names must be names (isSqlName, else SessionError) and
+// the condition a literal of the program; the key value always travels as a parameter.
 QVariant BuscaCampo(const QString& tabela, const QString& coluna, const QString& colunaChave,
-                    const QVariant& valorChave, const QString& condicaoExtra = {});
+                    const QVariant& valorChave, const SqlLiteral& condicaoExtra = {});
 
-// The next value of a sequence ("ORBIS_PCP.SQ_NUMERO_CAIXA"). Any failure becomes
-// SessionError "Sequence <name> não existe!".
+// The next value of a sequence ("ORBIS_PCP.SQ_NUMERO_CAIXA"). Any failure, a name that is
+// not a name included, becomes SessionError "Sequence <name> não existe!".
 double ProximoSequencial(const QString& sequencia);
 
 // Records that a label layout was used (orbis_ven.pkg_layout_exp.setar_data_utilizacao),

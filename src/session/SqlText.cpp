@@ -1,6 +1,7 @@
 #include "session/SqlText.h"
 
 #include "db/Query.h"
+#include "session/SqlName.h"
 
 namespace etq::session {
 
@@ -25,6 +26,8 @@ QString SubstituiTexto(const QString& texto, const QString& busca, const QString
 
 void SubstituiTextoSQL(db::Query& query, const QString& busca, const QString& substituto)
 {
+    requireSqlName(busca);
+    requireSqlName(substituto);
     QStringList lines = query.sql();
     for (QString& line : lines)
         line = SubstituiTexto(line, busca, substituto);

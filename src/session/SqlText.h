@@ -19,7 +19,9 @@ namespace etq::session {
 // replacements are not scanned again. An empty `busca` leaves the text unchanged.
 QString SubstituiTexto(const QString& texto, const QString& busca, const QString& substituto);
 
-// SubstituiTexto on every line of the query's SQL, each line written back in place.
+// SubstituiTexto on every line of the query's SQL, each line written back in place. Both
+// texts must be names (isSqlName, session/SqlName.h), else SessionError: what a caller puts
+// into a statement this way is a table or column name of the program, never a value.
 void SubstituiTextoSQL(db::Query& query, const QString& busca, const QString& substituto);
 
 // The text transformation behind AlternaBlocosSQL, for callers and tests that hold a text.

@@ -78,6 +78,7 @@ TEST(DbDatabase, ConnectOpensItsOwnConnectionFromParameters)
         q.setSql(QStringLiteral("BEGIN NULL; END;"));
         q.execSQL();
     };
+    Connection::createEmbedded(dir.path());
     db.setParams({QStringLiteral("PATH=") + dir.path()});
     db.connect();
     EXPECT_TRUE(db.connected());

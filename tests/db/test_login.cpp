@@ -2,6 +2,7 @@
 #include "DbTestSupport.h"
 
 #include "db/Database.h"
+#include "db/Login.h"
 #include "db/PasswordHash.h"
 
 #include <QDirIterator>
@@ -18,17 +19,13 @@ const QString kSecret = QStringLiteral("s3nh@-secreta");
 
 void createUsers(Connection& c)
 {
-    c.execute(QStringLiteral("CREATE TABLE ORBIS.USUARIO_SENHA (USERNAME VARCHAR2(30) PRIMARY KEY, "
-                             "SENHA_HASH VARCHAR2(255) NOT NULL)"));
-    c.execute(QStringLiteral("INSERT INTO ORBIS.USUARIO_SENHA (USERNAME, SENHA_HASH) VALUES (:U, :H)"),
-              {{QStringLiteral("U"), QStringLiteral("OPERADOR")},
-               {QStringLiteral("H"), hashPassword(kSecret, HashCost::Minimal)}});
+    c.addUser(QStringLiteral("OPERADOR"), kSecret, HashCost::Minimal);
 }
 
 TEST(DbLogin, AcceptedExactlyWithTheRightPassword)
 {
     QTemporaryDir dir;
-    createUsers(*Connection::openEmbedded(dir.path()));
+    createUsers(*Connection::createEmbedded(dir.path()));
 
     auto ok = Connection::openEmbedded(dir.path(), QStringLiteral("operador"), kSecret);
     EXPECT_EQ(ok->user(), QStringLiteral("OPERADOR"));
@@ -49,7 +46,7 @@ TEST(DbLogin, AcceptedExactlyWithTheRightPassword)
 TEST(DbLogin, MissingUsersTableMeansNobodyLogsIn)
 {
     QTemporaryDir dir;
-    Connection::openEmbedded(dir.path())->execute(QStringLiteral("CREATE TABLE ORBIS.OUTRA (X NUMBER)"));
+    Connection::createEmbedded(dir.path())->execute(QStringLiteral("CREATE TABLE ORBIS.OUTRA (X NUMBER)"));
     EXPECT_THROW(Connection::openEmbedded(dir.path(), QStringLiteral("OPERADOR"), kSecret), DbError);
     // Without a user name no login is made.
     EXPECT_NO_THROW(Connection::openEmbedded(dir.path()));
@@ -58,7 +55,7 @@ TEST(DbLogin, MissingUsersTableMeansNobodyLogsIn)
 TEST(DbLogin, PasswordNeverReachesTheFiles)
 {
     QTemporaryDir dir;
-    createUsers(*Connection::openEmbedded(dir.path()));
+    createUsers(*Connection::createEmbedded(dir.path()));
     Connection::openEmbedded(dir.path(), QStringLiteral("OPERADOR"), kSecret);
     QDirIterator it(dir.path(), QDir::Files);
     while (it.hasNext()) {
@@ -95,6 +92,72 @@ TEST(DbPasswordHash, IsArgon2idAndVerifies)
     EXPECT_FALSE(verifyPassword(h, QStringLiteral("abd")));
     EXPECT_FALSE(verifyPassword(QStringLiteral("abc"), QStringLiteral("abc")));
     EXPECT_NE(h, hashPassword(QStringLiteral("abc"), HashCost::Minimal)); // salted
+}
+
+} // namespace
+
+namespace {
+
+TEST(DbLogin, UnknownUserAndWrongPasswordLookTheSameAndCostAVerification)
+{
+    QTemporaryDir dir;
+    createUsers(*Connection::createEmbedded(dir.path()));
+    auto refusal = [&](const QString& user, const QString& password) {
+        try {
+            Connection::openEmbedded(dir.path(), user, password);
+        } catch (const DbError& e) {
+            return e.text();
+        }
+        return QStringLiteral("<accepted>");
+    };
+    const int before = dummyVerifications();
+    const QString wrong = refusal(QStringLiteral("OPERADOR"), QStringLiteral("errada"));
+    EXPECT_EQ(dummyVerifications(), before); // a known user verifies its own hash
+    const QString unknown = refusal(QStringLiteral("NINGUEM"), kSecret);
+    EXPECT_EQ(dummyVerifications(), before + 1);
+    EXPECT_EQ(wrong, unknown);
+    EXPECT_EQ(wrong, QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+}
+
+TEST(DbLogin, RepeatedFailuresWithinAMinuteSlowTheNextAttemptDown)
+{
+    using namespace std::chrono;
+    LoginThrottle throttle;
+    const auto t0 = LoginThrottle::Clock::now();
+    const QString user = QStringLiteral("db\nOPERADOR");
+    std::vector<milliseconds> delays;
+    for (int i = 0; i < 10; ++i) {
+        delays.push_back(throttle.delayBefore(user, t0 + seconds(i)));
+        throttle.failed(user, t0 + seconds(i));
+    }
+    const std::vector<milliseconds> expected{0ms, 0ms, 0ms, 250ms, 500ms, 1000ms, 2000ms, 4000ms, 8000ms, 8000ms};
+    EXPECT_EQ(delays, expected);
+    // Other users are not slowed down; failures older than a minute no longer count.
+    EXPECT_EQ(throttle.delayBefore(QStringLiteral("db\nSUPERVISOR"), t0 + seconds(10)), 0ms);
+    EXPECT_EQ(throttle.delayBefore(user, t0 + seconds(65)), 500ms); // four failures left in the minute
+    EXPECT_EQ(throttle.delayBefore(user, t0 + seconds(70)), 0ms);
+    // A good login clears the count.
+    throttle.failed(user, t0 + seconds(71));
+    throttle.failed(user, t0 + seconds(71));
+    throttle.failed(user, t0 + seconds(71));
+    throttle.succeeded(user);
+    EXPECT_EQ(throttle.delayBefore(user, t0 + seconds(72)), 0ms);
+}
+
+TEST(DbLogin, APasswordThatIsNotValidTextIsRefusedNotReplaced)
+{
+    EXPECT_FALSE(passwordFromUtf8(QByteArray("senha\xff", 6)).has_value());
+    EXPECT_FALSE(passwordFromUtf8(QByteArray("\xc3", 1)).has_value());
+    EXPECT_EQ(passwordFromUtf8(QByteArray("a\xc3\xa7\xc3\xa3o")), QStringLiteral("ação"));
+    const QString loneSurrogate = QStringLiteral("abc") + QChar(0xD800);
+    EXPECT_FALSE(isValidPassword(loneSurrogate));
+    EXPECT_THROW(hashPassword(loneSurrogate, HashCost::Minimal), DbError);
+    // "abc?" is what the lone surrogate would have become: it must not log in as that.
+    QTemporaryDir dir;
+    auto owner = Connection::createEmbedded(dir.path());
+    owner->addUser(QStringLiteral("OPERADOR"), QStringLiteral("abc?"), HashCost::Minimal);
+    EXPECT_THROW(Connection::openEmbedded(dir.path(), QStringLiteral("OPERADOR"), loneSurrogate), DbError);
+    EXPECT_NO_THROW(Connection::openEmbedded(dir.path(), QStringLiteral("OPERADOR"), QStringLiteral("abc?")));
 }
 
 } // namespace

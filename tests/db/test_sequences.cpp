@@ -49,7 +49,7 @@ TEST(DbSequences, TwoConnectionsOnOneDatabaseNeverShareANumber)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto a = Connection::openEmbedded(dir.path());
+    auto a = Connection::createEmbedded(dir.path());
     a->execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA"));
     auto b = Connection::openEmbedded(dir.path());
     QSet<int> seen;
@@ -84,7 +84,7 @@ TEST(DbSequences, NumbersAreNotGivenBackByARollback)
 TEST(DbSequences, AnOpenTransactionDoesNotBlockAnotherStation)
 {
     QTemporaryDir dir;
-    auto a = Connection::openEmbedded(dir.path());
+    auto a = Connection::createEmbedded(dir.path());
     a->execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA"));
     a->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.CAIXA (ID NUMBER)"));
     auto b = Connection::openEmbedded(dir.path());

@@ -1,4 +1,6 @@
 // etiquetas-sql, run as support staff run it.
+#include "db/Connection.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,7 +15,7 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun sqlTool(const QStringList& args)
+ToolRun sqlTool(const QStringList& args, const QByteArray& input = {})
 {
 #ifdef ETQ_SQL_TOOL
     const QString exe = QStringLiteral(ETQ_SQL_TOOL);
@@ -22,6 +24,8 @@ ToolRun sqlTool(const QStringList& args)
 #endif
     QProcess p;
     p.start(exe, args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         return {-1, {}, QStringLiteral("did not finish: ") + exe};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -53,6 +57,7 @@ TEST(DbSqlTool, RunsFilesInOrderOnOneConnectionAndStopsAtTheFirstError)
             "SELECT 'nunca' FROM DUAL;\n");
     f.close();
     const QString db = dir.filePath(QStringLiteral("db"));
+    etq::db::Connection::createEmbedded(db);
     const ToolRun r = sqlTool({QStringLiteral("--db"), db, QStringLiteral("-f"), f.fileName(), QStringLiteral("-c"),
                            QStringLiteral("SELECT 1 FROM DUAL")});
     EXPECT_EQ(r.exitCode, 1);
@@ -63,15 +68,51 @@ TEST(DbSqlTool, RunsFilesInOrderOnOneConnectionAndStopsAtTheFirstError)
     EXPECT_EQ(again.out, QStringLiteral("N\n2\n"));
 }
 
-TEST(DbSqlTool, LoginIsRequiredWhenAUserIsGiven)
+TEST(DbSqlTool, ADatabaseWithUsersNeedsAUserAndItsPasswordNeverFromTheCommandLine)
 {
     QTemporaryDir dir;
-    const ToolRun r = sqlTool({QStringLiteral("--db"), dir.path(), QStringLiteral("--user"), QStringLiteral("OPERADOR"),
-                           QStringLiteral("--password"), QStringLiteral("segredo"), QStringLiteral("-c"),
-                           QStringLiteral("SELECT 1 FROM DUAL")});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("ORA-01017")));
-    EXPECT_FALSE(r.err.contains(QStringLiteral("segredo")));
+    etq::db::Connection::createEmbedded(dir.path())
+        ->addUser(QStringLiteral("OPERADOR"), QStringLiteral("segredo"), etq::db::HashCost::Minimal);
+    const QStringList select{QStringLiteral("-c"), QStringLiteral("SELECT USER U FROM DUAL")};
+
+    const ToolRun anonymous = sqlTool(QStringList{QStringLiteral("--db"), dir.path()} + select);
+    EXPECT_EQ(anonymous.exitCode, 1);
+    EXPECT_TRUE(anonymous.err.startsWith(QStringLiteral("ORA-01017"))) << anonymous.err.toStdString();
+
+    const ToolRun onTheCommandLine = sqlTool(QStringList{QStringLiteral("--db"), dir.path(), QStringLiteral("--user"),
+                                                         QStringLiteral("OPERADOR"), QStringLiteral("--password"),
+                                                         QStringLiteral("segredo")} + select);
+    EXPECT_EQ(onTheCommandLine.exitCode, 2);
+    EXPECT_TRUE(onTheCommandLine.out.isEmpty());
+    EXPECT_TRUE(onTheCommandLine.err.contains(QStringLiteral("--password-stdin"))) << onTheCommandLine.err.toStdString();
+
+    const QStringList asOperator{QStringLiteral("--db"), dir.path(), QStringLiteral("--user"), QStringLiteral("OPERADOR"),
+                                 QStringLiteral("--password-stdin")};
+    const ToolRun wrong = sqlTool(asOperator + select, "errada\n");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err.trimmed(), anonymous.err.trimmed());
+    const ToolRun right = sqlTool(asOperator + select, "segredo\n");
+    EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+    EXPECT_EQ(right.out, QStringLiteral("U\nOPERADOR\n"));
+}
+
+TEST(DbSqlTool, AtomicRunsChangeAllOrNothing)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    etq::db::Connection::createEmbedded(db)->execute(QStringLiteral("CREATE TABLE ORBIS.T (A NUMBER)"));
+    QFile f(dir.filePath(QStringLiteral("carga.sql")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("INSERT INTO ORBIS.T VALUES (1);\nINSERT INTO ORBIS.T VALUES (2);\nINSERT INTO ORBIS.NADA VALUES (3);\n");
+    f.close();
+    const ToolRun failed = sqlTool({QStringLiteral("--db"), db, QStringLiteral("--atomic"), QStringLiteral("-f"), f.fileName()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("ORA-00942"))) << failed.err.toStdString();
+    const QStringList count{QStringLiteral("--db"), db, QStringLiteral("-c"), QStringLiteral("SELECT COUNT(*) N FROM ORBIS.T")};
+    EXPECT_EQ(sqlTool(count).out, QStringLiteral("N\n0\n"));
+    // Without --atomic the statements before the failure stay.
+    EXPECT_EQ(sqlTool({QStringLiteral("--db"), db, QStringLiteral("-f"), f.fileName()}).exitCode, 1);
+    EXPECT_EQ(sqlTool(count).out, QStringLiteral("N\n2\n"));
 }
 
 } // namespace

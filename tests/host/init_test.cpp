@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Login.h"
 #include "db/Query.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ TEST(HostInit, CreatesTheSchemaWithoutDemoData)
     host::initDatabase(options);
     auto c = db::Connection::openEmbedded(dir);
     EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.TABELA_PCP")), 0);
-    EXPECT_EQ(count(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS.USUARIO_SENHA")), 0);
+    EXPECT_FALSE(db::hasUsers(c->backend()));
 }
 
 TEST(HostInit, DemoUsersLogInWithTheirPasswordsOnly)

@@ -67,7 +67,11 @@ protected:
     void conecta(const QStringList& parametros)
     {
         etq::db::Database& banco = *etq::module::DataModule_Library->Database1;
-        banco.setParams(QStringList{QStringLiteral("PATH=") + db().connection().location()} + parametros);
+        // A database with users opens only for a user with its password.
+        banco.setParams(QStringList{QStringLiteral("PATH=") + db().connection().location(),
+                                    QStringLiteral("USER NAME=") + db().user(),
+                                    QStringLiteral("PASSWORD=") + db().password()}
+                        + parametros);
         const auto preparo = banco.afterConnect;
         banco.afterConnect = [preparo](etq::db::Database& d) {
             etq::host::registerHostRoutines(d.connection());

@@ -78,9 +78,9 @@ TEST_F(HostRunTest, WithoutADisplayTheLoginIsSavedAndTheRunEnds)
             << saida.toStdString();
         EXPECT_FALSE(saida.contains(kSenha) || erros.contains(kSenha));
     }
-    // The module took the session rows the host wrote.
-    auto conexao = etq::db::Connection::openEmbedded(banco);
-    EXPECT_EQ(etq::host::scalar(*conexao, QStringLiteral("SELECT COUNT(*) FROM ORBIS.ORBIS_SESSION")).toInt(), 0);
+    // The module took the session rows the host wrote: none is left of any session.
+    auto conexao = etq::db::Connection::openEmbedded(banco, QStringLiteral("OPERADOR"), kSenha);
+    EXPECT_EQ(etq::host::scalar(*conexao, QStringLiteral("SELECT COUNT(*) FROM ORBIS.ORBIS_SESSION_LINHAS")).toInt(), 0);
 }
 
 TEST_F(HostRunTest, AWrongPasswordEndsTheRunBeforeTheModule)

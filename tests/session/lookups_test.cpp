@@ -74,10 +74,10 @@ TEST(BuscaCampo, FindsOneValueByKeyWithAnOptionalCondition)
               QStringLiteral("Sobra"));
     EXPECT_EQ(BuscaCampo(QStringLiteral("ORBIS_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
                          QStringLiteral("NUMERO_LOTE"), QStringLiteral("101"),
-                         QStringLiteral(" codigo_empresa = 1")).toString(),
+                         SqlLiteral(" codigo_empresa = %1").arg(1)).toString(),
               QStringLiteral("Produção"));
     EXPECT_TRUE(BuscaCampo(QStringLiteral("ORBIS_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
-                           QStringLiteral("NUMERO_LOTE"), 101, QStringLiteral(" codigo_empresa = 2")).isNull());
+                           QStringLiteral("NUMERO_LOTE"), 101, " codigo_empresa = 2").isNull());
     EXPECT_TRUE(BuscaCampo(QStringLiteral("ORBIS_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"),
                            QStringLiteral("NUMERO_LOTE"), 999).isNull());
 }
@@ -116,4 +116,34 @@ TEST(RegistraUsoLayout, RecordsTheLayoutsUseOnTheNamedDatabase)
     RegistraUsoLayout(QStringLiteral("data_base"), double(layout));
     EXPECT_FALSE(db.scalar(QStringLiteral("SELECT DATA_UTILIZACAO FROM ORBIS_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :id"),
                            {{"id", layout}}).isNull());
+}
+
+TEST(SessionNames, HelpersThatPasteNamesRefuseAnythingButNames)
+{
+    test::HostDb db;
+    db.company();
+    const QString injected[] = {QStringLiteral("X FROM DUAL; DELETE ORBIS.CONFIG_ORBIS"),
+                                QStringLiteral("ARQUIVO_BALANCA --"), QStringLiteral("1 = 1"),
+                                QStringLiteral("ORBIS.\"CONFIG\""), QStringLiteral("(SELECT 1 FROM DUAL)"),
+                                QStringLiteral("")};
+    for (const QString& bad : injected) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(BuscaConfiguracao(bad), SessionError);
+        EXPECT_THROW(BuscaCampo(bad, QStringLiteral("DESCRICAO"), QStringLiteral("NUMERO_LOTE"), 1), SessionError);
+        EXPECT_THROW(BuscaCampo(QStringLiteral("ORBIS_PCP.PARAMETRO_LOTE"), bad, QStringLiteral("NUMERO_LOTE"), 1),
+                     SessionError);
+        EXPECT_THROW(BuscaCampo(QStringLiteral("ORBIS_PCP.PARAMETRO_LOTE"), QStringLiteral("DESCRICAO"), bad, 1),
+                     SessionError);
+        try {
+            ProximoSequencial(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const SessionError& e) {
+            EXPECT_TRUE(e.text().endsWith(QStringLiteral(" não existe!"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_TRUE(isSqlName(QStringLiteral("ORBIS_PCP.SQ_NUMERO_CAIXA")));
+    EXPECT_TRUE(isSqlName(QStringLiteral("L.CODIGO_EMPRESA")));
+    // A condition is program text: numbers go into it, operator text cannot.
+    EXPECT_EQ(SqlLiteral(" codigo_empresa = %1 AND x = %2").arg(12).arg(0.5).text(),
+              QStringLiteral(" codigo_empresa = 12 AND x = 0.5"));
 }

@@ -1,5 +1,6 @@
 // Rewriting SQL texts: plain replacement and switching tagged optional blocks.
 #include "session/SqlText.h"
+#include "session/SessionError.h"
 
 #include "db/Query.h"
 
@@ -110,4 +111,13 @@ TEST(SubstituiTextoSQL, RewritesEveryLineInPlace)
     SubstituiTextoSQL(q, QStringLiteral("X"), QStringLiteral("ORBIS_PCP.T"));
     EXPECT_EQ(q.sql(), (QStringList{QStringLiteral("SELECT :A FROM ORBIS_PCP.T"),
                                     QStringLiteral("WHERE ORBIS_PCP.T.B = ORBIS_PCP.T.C")}));
+}
+
+TEST(SubstituiTextoSQL, OnlyNamesReplaceNames)
+{
+    etq::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringList{QStringLiteral("SELECT * FROM X")});
+    EXPECT_THROW(SubstituiTextoSQL(q, QStringLiteral("X"), QStringLiteral("X WHERE 1 = 1 --")), SessionError);
+    EXPECT_THROW(SubstituiTextoSQL(q, QStringLiteral("FROM X"), QStringLiteral("Y")), SessionError);
+    EXPECT_EQ(q.sql(), QStringList{QStringLiteral("SELECT * FROM X")});
 }

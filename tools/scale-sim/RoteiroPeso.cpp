@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace etq::scalesim {
 
 bool RoteiroPeso::aplica(const QString& comando, QString* erro)
@@ -13,7 +15,7 @@ bool RoteiroPeso::aplica(const QString& comando, QString* erro)
     if (verbo == QLatin1String("w") && partes.size() == 2) {
         bool ok = false;
         const double v = partes.at(1).toDouble(&ok);
-        if (!ok || v < -99999 || v > 99999) {
+        if (!ok || !std::isfinite(v) || v < -99999 || v > 99999) {
             if (erro)
                 *erro = QStringLiteral("bad weight: ") + partes.at(1);
             return false;

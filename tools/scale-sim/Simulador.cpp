@@ -46,6 +46,39 @@ Simulador::~Simulador()
 
 bool Simulador::inicia()
 {
+    // A wrong script command is found before anything starts.
+    {
+        RoteiroPeso ensaio;
+        for (const QString& comando : std::as_const(op_.roteiro)) {
+            const QString c = comando.trimmed();
+            const QString verbo = c.section(QLatin1Char(' '), 0, 0).toLower();
+            if (c.isEmpty() || c.startsWith(QLatin1Char('#')) || verbo == QLatin1String("quit"))
+                continue;
+            QString erro;
+            if (verbo == QLatin1String("sleep")) {
+                bool ok = false;
+                if (c.section(QLatin1Char(' '), 1, 1).toInt(&ok) < 0 || !ok) {
+                    avisa(QStringLiteral("bad sleep: ") + c);
+                    return false;
+                }
+            } else if (!ensaio.aplica(c, &erro)) {
+                avisa(erro);
+                return false;
+            }
+        }
+    }
+    if (!op_.arquivoPeso.isEmpty()) {
+        QSaveFile arquivo(op_.arquivoPeso);
+        if (!arquivo.open(QIODevice::WriteOnly)) {
+            avisa(QStringLiteral("cannot write the weight file %1: %2").arg(op_.arquivoPeso, arquivo.errorString()));
+            return false;
+        }
+        arquivo.write(linhaArquivoPeso(op_.protocolo, 0));
+        if (!arquivo.commit()) {
+            avisa(QStringLiteral("cannot write the weight file %1: %2").arg(op_.arquivoPeso, arquivo.errorString()));
+            return false;
+        }
+    }
     if (op_.tcp) {
         servidor_ = new QTcpServer(this);
         if (!servidor_->listen(op_.endereco, op_.porta)) {
@@ -137,10 +170,16 @@ void Simulador::escreveArquivoPeso(double peso)
 {
     // Written whole and renamed into place, so that the station never reads half a line.
     QSaveFile arquivo(op_.arquivoPeso);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return;
-    arquivo.write(linhaArquivoPeso(op_.protocolo, peso));
-    arquivo.commit();
+    bool escrito = arquivo.open(QIODevice::WriteOnly);
+    if (escrito) {
+        arquivo.write(linhaArquivoPeso(op_.protocolo, peso));
+        escrito = arquivo.commit();
+    }
+    if (!escrito) {
+        // Without its file the station reads a stale weight: the simulator stops.
+        avisa(QStringLiteral("cannot write the weight file %1: %2").arg(op_.arquivoPeso, arquivo.errorString()));
+        termina(1);
+    }
 }
 
 void Simulador::respondeComandos(const QByteArray& recebido, QTcpSocket* cliente)
@@ -212,7 +251,7 @@ void Simulador::executa()
             bool ok = false;
             const int ms = comando.section(QLatin1Char(' '), 1, 1).toInt(&ok);
             if (!ok || ms < 0) {
-                avisa(QStringLiteral("bad sleep: ") + comando);
+                falhaComando(QStringLiteral("bad sleep: ") + comando);
                 continue;
             }
             dormindo_ = true;
@@ -224,7 +263,7 @@ void Simulador::executa()
         }
         QString erro;
         if (!roteiro_.aplica(comando, &erro))
-            avisa(erro);
+            falhaComando(erro);
     }
     talvezTermine();
 }
@@ -241,11 +280,19 @@ void Simulador::talvezTermine()
         termina(0);
 }
 
+void Simulador::falhaComando(const QString& erro)
+{
+    avisa(erro);
+    falhou_ = true;
+}
+
 void Simulador::termina(int codigo)
 {
     if (terminado_)
         return;
     terminado_ = true;
+    if (codigo == 0 && falhou_)
+        codigo = 1;
     tique_.stop();
     leituraPty_.stop();
     for (const QPointer<QTcpSocket>& c : std::as_const(clientes_))

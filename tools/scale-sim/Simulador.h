@@ -41,8 +41,9 @@ public:
     explicit Simulador(const Opcoes& opcoes, QObject* parent = nullptr);
     ~Simulador() override;
 
-    // Opens the transports and prints where they are; false (message on stderr) when
-    // one cannot be opened.
+    // Checks the script, opens the transports and prints where they are; false (message
+    // on stderr) when a script command is wrong or a transport or the weight file cannot
+    // be opened.
     bool inicia();
 
 signals:
@@ -58,6 +59,8 @@ private:
     void executa();
     void talvezTermine();
     void termina(int codigo);
+    // A command failed: the run goes on, and ends with a failing exit code.
+    void falhaComando(const QString& erro);
 
     Opcoes op_;
     RoteiroPeso roteiro_;
@@ -72,6 +75,7 @@ private:
     QStringList fila_;
     bool dormindo_ = false;
     bool terminado_ = false;
+    bool falhou_ = false;
 };
 
 } // namespace etq::scalesim

@@ -1,10 +1,14 @@
 // etiquetas-sql: a SQL shell on the station's database layer, for support staff who need
 // to look into the embedded database. Statements run in the order given, on one
 // connection; the first failure ends the run with exit status 1.
+// A password never comes from the command line (other users of the machine can read it
+// there): it is typed without echo, piped (--password-stdin) or in ETIQUETAS_SQL_PASSWORD.
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/OracleFormat.h"
+#include "db/PasswordHash.h"
 #include "db/SqlScript.h"
+#include "host/PasswordInput.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,13 +19,20 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
 
 void usage()
 {
-    std::cerr << "usage: etiquetas-sql --db DIR|:memory: [--user U [--password P]] [-c SQL]... [-f FILE]...\n"
+    std::cerr << "usage: etiquetas-sql --db DIR|:memory: [--user U [--password-stdin]] [--atomic]\n"
+                 "                     [--busy-timeout MS] [-c SQL]... [-f FILE]...\n"
                  "  A FILE holds statements separated by lines with a single \"/\" or by \";\" at line end.\n"
-                 "  Without --password the password is read from ETIQUETAS_SQL_PASSWORD.\n";
+                 "  A database with users needs --user. The password is read from the first line of\n"
+                 "  standard input with --password-stdin, else from ETIQUETAS_SQL_PASSWORD, else typed\n"
+                 "  on the terminal without echo; never from the command line.\n"
+                 "  --atomic runs every statement in one transaction: all of them take effect or none.\n"
+                 "  --busy-timeout: how long to wait for another session's lock (default 10000 ms).\n";
 }
 
 QString cell(const QVariant& v)
@@ -50,7 +61,9 @@ struct Step {
 int main(int argc, char** argv)
 {
     QString location, user, password;
-    bool passwordGiven = false;
+    bool passwordStdin = false;
+    bool atomic = false;
+    int busyTimeout = -1;
     std::vector<Step> steps;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -65,9 +78,21 @@ int main(int argc, char** argv)
             location = next();
         else if (arg == QLatin1String("--user"))
             user = next();
-        else if (arg == QLatin1String("--password")) {
-            password = next();
-            passwordGiven = true;
+        else if (arg == QLatin1String("--password") || arg.startsWith(QLatin1String("--password="))) {
+            std::cerr << "etiquetas-sql: a password on the command line is refused (other users can read it there).\n"
+                         "  Pipe it with --password-stdin, set ETIQUETAS_SQL_PASSWORD, or type it when asked.\n";
+            return 2;
+        } else if (arg == QLatin1String("--password-stdin"))
+            passwordStdin = true;
+        else if (arg == QLatin1String("--atomic"))
+            atomic = true;
+        else if (arg == QLatin1String("--busy-timeout")) {
+            bool ok = false;
+            busyTimeout = next().toInt(&ok);
+            if (!ok || busyTimeout < 0) {
+                usage();
+                return 2;
+            }
         } else if (arg == QLatin1String("-c"))
             steps.push_back({false, next()});
         else if (arg == QLatin1String("-f"))
@@ -84,14 +109,44 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    if (!user.isEmpty() && !passwordGiven)
-        password = qEnvironmentVariable("ETIQUETAS_SQL_PASSWORD");
+    if (passwordStdin && user.isEmpty()) {
+        std::cerr << "etiquetas-sql: --password-stdin needs --user.\n";
+        return 2;
+    }
+    if (!user.isEmpty()) {
+        std::optional<QString> typed;
+        if (passwordStdin) {
+            if (isatty(STDIN_FILENO)) {
+                std::cerr << "etiquetas-sql: --password-stdin reads a pipe or a file, not the terminal.\n";
+                return 2;
+            }
+            typed = etq::host::readPassword(QString());
+        } else if (qEnvironmentVariableIsSet("ETIQUETAS_SQL_PASSWORD")) {
+            typed = etq::db::passwordFromUtf8(qgetenv("ETIQUETAS_SQL_PASSWORD"));
+        } else if (isatty(STDIN_FILENO)) {
+            typed = etq::host::readPassword(QStringLiteral("Password for %1: ").arg(user.toUpper()));
+        } else {
+            std::cerr << "etiquetas-sql: no password: use --password-stdin or ETIQUETAS_SQL_PASSWORD.\n";
+            return 2;
+        }
+        if (!typed) {
+            std::cerr << "etiquetas-sql: no password read (or it is not valid UTF-8).\n";
+            return 2;
+        }
+        password = *typed;
+        etq::db::wipe(*typed);
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    std::shared_ptr<etq::db::Connection> connection;
     try {
-        auto connection = etq::db::Connection::openEmbedded(location, user, password);
-        password.fill(QLatin1Char('\0'));
+        connection = etq::db::Connection::openEmbedded(location, user, password);
+        etq::db::wipe(password);
+        if (busyTimeout >= 0)
+            connection->setBusyTimeout(busyTimeout);
+        if (atomic)
+            connection->startTransaction();
         for (const Step& step : steps) {
             QStringList statements;
             if (step.file) {
@@ -119,11 +174,23 @@ int main(int argc, char** argv)
                     out << cells.join(QLatin1Char('\t')) << "\n";
                 }
                 out.flush();
+                if (atomic && !connection->inTransaction())
+                    throw etq::db::DbError(QStringLiteral(
+                        "--atomic: the statement ended the transaction (COMMIT, ROLLBACK or DDL): \"%1\"")
+                                               .arg(sql.simplified().left(80)));
             }
         }
+        if (atomic)
+            connection->commit();
     } catch (const etq::db::DbError& e) {
+        etq::db::wipe(password);
         out.flush();
-        err << e.text() << "\n";
+        if (atomic && connection && connection->inTransaction()) {
+            connection->rollback();
+            err << e.text() << "\n" << "Nothing was changed (--atomic).\n";
+        } else {
+            err << e.text() << "\n";
+        }
         return 1;
     }
     return 0;

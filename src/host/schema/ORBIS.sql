@@ -1,12 +1,9 @@
 -- Core of the host product: configuration, session rows, temporary key sets,
 -- companies a user may work for, error texts and database users.
 
--- Database users and their argon2id password hashes: a login is accepted exactly when
--- the password matches SENHA_HASH. The password itself is never stored.
-CREATE TABLE ORBIS.USUARIO_SENHA (
-  USERNAME   VARCHAR2(30) NOT NULL PRIMARY KEY,
-  SENHA_HASH VARCHAR2(255) NOT NULL
-);
+-- Database users and their argon2id password hashes (ORBIS.USUARIO_SENHA) belong to the
+-- database layer: it makes the table with the first user (Connection::addUser), and no
+-- session SQL reads or writes it.
 
 CREATE TABLE ORBIS.CONFIG_ORBIS (
   ID_CONFIG_ORBIS               NUMBER(15) NOT NULL PRIMARY KEY,
@@ -16,13 +13,8 @@ CREATE TABLE ORBIS.CONFIG_ORBIS (
   UTILIZA_WF_PRODUCAO           NUMBER(1)
 );
 
--- Parameter rows the host writes for the module before handing over its connection.
-CREATE TABLE ORBIS.ORBIS_SESSION (
-  NAME    VARCHAR2(100) NOT NULL,
-  C_VALUE VARCHAR2(4000),
-  N_VALUE NUMBER
-);
-CREATE INDEX ORBIS.IX_ORBIS_SESSION_NAME ON ORBIS.ORBIS_SESSION (NAME);
+-- ORBIS.ORBIS_SESSION, the parameter rows the host writes for the module before handing
+-- over its connection, is private to each session: Schema.cpp makes it.
 
 -- Numbered key sets used as the right side of IN conditions.
 CREATE TABLE ORBIS.CLAUSULA_IN (

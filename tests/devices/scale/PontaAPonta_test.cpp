@@ -252,3 +252,31 @@ TEST(BalancaPontaAPonta, WeightFileWrittenBySimulator)
 }
 
 } // namespace
+
+TEST(BalancaPontaAPonta, SimulatorFailuresEndWithAFailingExitCode)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("peso.txt"));
+    struct Caso {
+        QStringList args;
+        QByteArray entrada;
+        int esperado;
+    } casos[] = {
+        {{QStringLiteral("--weight-file"), QStringLiteral("/proc/nao-existe/peso.txt"), QStringLiteral("--script"),
+          QStringLiteral("w 1")}, {}, 1},
+        {{QStringLiteral("--weight-file"), arquivo, QStringLiteral("--script"), QStringLiteral("w nan")}, {}, 1},
+        {{QStringLiteral("--weight-file"), arquivo, QStringLiteral("--script"), QStringLiteral("w 1;pesa 3")}, {}, 1},
+        {{QStringLiteral("--weight-file"), arquivo, QStringLiteral("--stdin")}, "w inf\nw 2\nquit\n", 1},
+        {{QStringLiteral("--weight-file"), arquivo, QStringLiteral("--stdin")}, "w 2\nstable\nquit\n", 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.args.join(QLatin1Char(' ')).toStdString() + " / " + caso.entrada.toStdString());
+        QProcess p;
+        p.start(caminhoSimulador(), caso.args + QStringList{QStringLiteral("--seconds"), QStringLiteral("30")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        p.write(caso.entrada);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), caso.esperado) << p.readAllStandardError().toStdString();
+    }
+}
