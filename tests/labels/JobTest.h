@@ -85,7 +85,7 @@ private:
 };
 
 class JobTest : public ::testing::Test {
-protected:
+public:   // table-driven cases reach the fixture
     void SetUp() override;
     void TearDown() override;
 
