@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "labels/job/ConsultasJob.h"
+#include "labels/job/ImpressaoPorLayout.h"
 #include "labels/job/NumeroCaixa.h"
 #include "labels/recording/EnderecaPrateleira.h"
 #include "labels/recording/GravaLoteAbate.h"
@@ -36,6 +37,8 @@ std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEt
     Q_UNUSED(etqInterna);   // the station's jobs never make internal labels
     if (!retorno)
         retorno = std::make_shared<RetornoSemTela>();
+    if (!impressao)
+        impressao = std::make_shared<ImpressaoPorLayout>();
     std::shared_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(etq, std::move(retorno), std::move(impressao)));
     {
         std::lock_guard trava(jobsMutex);
@@ -193,12 +196,15 @@ void TGeraEtiquetaTesteira::imprime(EtiquetaEmCurso& atual)
     if (etq.seta2ViaImpressa)
         marcaSegundaVia(true, true);
     bool impressa = false;
-    if (impressao_) {
+    try {
         impressa = impressao_->ImprimeLayoutEtiqueta(atual, false);
         if (impressa)
             impressa = impressao_->ImprimeLayoutEtiqueta(atual, true);
-    } else {
-        qWarning() << "etiqueta: no printing step for the job";
+    } catch (...) {
+        // The job ends here (a missing layout); the second copy is not marked printed.
+        if (etq.seta2ViaImpressa)
+            marcaSegundaVia(false, false);
+        throw;
     }
     if (!impressa && etq.seta2ViaImpressa)
         marcaSegundaVia(false, false);
