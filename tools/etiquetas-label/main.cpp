@@ -1,44 +1,63 @@
-// etiquetas-label: support staff's label tool. One subcommand per file; this only
-// dispatches by name.
-#include "Comandos.h"
+// etiquetas-label: label tools. `etiquetas-label SUBCOMMAND ...`; see --help.
+#include "Subcommands.h"
 
 #include <QCoreApplication>
-#include <QStringList>
+#include <QGuiApplication>
 
 #include <cstdio>
-#include <iterator>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-struct Subcomando {
-    const char* nome;
-    int (*funcao)(const QStringList& args);
-    const char* resumo;
+struct Subcommand {
+    const char* name;
+    const char* summary;
+    bool drawsText;     // needs a GUI application object for its fonts (offscreen is enough)
+    int (*run)(const QStringList&);
 };
 
-const Subcomando kSubcomandos[] = {
-    {"render", &etq::tools::comandoRender, "renders a layout for a recorded box (the printer's bytes)"},
+const Subcommand subcommands[] = {
+    {"preview", "preview FILE [-o OUT.png] [--dpi N]   one PNG per label of a ZPL printer job", true,
+     &etq::labeltool::preview},
+    {"render", "render --db DIR --user U (--box NUMBER | --item ID) [--layout ID] ...   what a layout prints "
+               "for a box, as the printer receives it (render --help)", false,
+     &etq::labeltool::render},
 };
 
-int uso()
+void usage(FILE* to)
 {
-    std::fputs("usage: etiquetas-label COMMAND [OPTIONS]   (COMMAND --help for its options)\n", stderr);
-    for (const Subcomando& s : kSubcomandos)
-        std::fprintf(stderr, "  %-10s %s\n", s.nome, s.resumo);
-    return 2;
+    std::fprintf(to, "usage: etiquetas-label SUBCOMMAND [ARGS]\n");
+    for (const Subcommand& s : subcommands)
+        std::fprintf(to, "  %s\n", s.summary);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return uso();
-    const QString nome = args.takeFirst();
-    for (const Subcomando& s : kSubcomandos)
-        if (nome == QLatin1String(s.nome))
-            return s.funcao(args);
-    return uso();
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        usage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const Subcommand* chosen = nullptr;
+    for (const Subcommand& s : subcommands)
+        if (!std::strcmp(argv[1], s.name))
+            chosen = &s;
+    if (!chosen) {
+        std::fprintf(stderr, "etiquetas-label: unknown subcommand \"%s\"\n", argv[1]);
+        usage(stderr);
+        return 2;
+    }
+    // Drawing runs without a screen unless one is asked for.
+    if (chosen->drawsText && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::unique_ptr<QCoreApplication> app;
+    if (chosen->drawsText)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("etiquetas-label"));
+    return chosen->run(QCoreApplication::arguments().mid(2));
 }
