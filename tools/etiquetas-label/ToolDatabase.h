@@ -14,9 +14,9 @@
 
 #include <memory>
 
-namespace etq::tools {
+namespace etq::labeltool {
 
-struct OpcoesBanco {
+struct DatabaseOptions {
     QString diretorio;       // --db
     QString usuario;         // --user
     bool senhaEntrada = false; // --password-stdin
@@ -24,13 +24,13 @@ struct OpcoesBanco {
 
 // Takes --db, --user and --password-stdin out of `args`; returns false with a message in
 // `erro` when one is malformed, or when --password is given.
-bool leOpcoesBanco(QStringList& args, OpcoesBanco& opcoes, QString& erro);
+bool readDatabaseOptions(QStringList& args, DatabaseOptions& opcoes, QString& erro);
 
-class BancoFerramenta {
+class ToolDatabase {
 public:
     // Throws db::DbError when the database cannot be opened or the login fails.
-    explicit BancoFerramenta(const OpcoesBanco& opcoes);
-    ~BancoFerramenta();
+    explicit ToolDatabase(const DatabaseOptions& opcoes);
+    ~ToolDatabase();
     db::Database& database() { return *database_; }
 
 private:
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<db::Database> database_;
 };
 
-} // namespace etq::tools
+} // namespace etq::labeltool

@@ -1,4 +1,4 @@
-#include "BancoFerramenta.h"
+#include "ToolDatabase.h"
 
 #include "db/DbError.h"
 #include "host/HostRoutines.h"
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace etq::tools {
+namespace etq::labeltool {
 
 namespace {
 
@@ -43,7 +43,7 @@ QString leSenhaTerminal(const QString& usuario)
 
 } // namespace
 
-bool leOpcoesBanco(QStringList& args, OpcoesBanco& opcoes, QString& erro)
+bool readDatabaseOptions(QStringList& args, DatabaseOptions& opcoes, QString& erro)
 {
     QStringList resto;
     for (int i = 0; i < args.size(); ++i) {
@@ -72,7 +72,7 @@ bool leOpcoesBanco(QStringList& args, OpcoesBanco& opcoes, QString& erro)
     return true;
 }
 
-BancoFerramenta::BancoFerramenta(const OpcoesBanco& opcoes)
+ToolDatabase::ToolDatabase(const DatabaseOptions& opcoes)
 {
     QString senha;
     if (!opcoes.usuario.isEmpty()) {
@@ -90,9 +90,9 @@ BancoFerramenta::BancoFerramenta(const OpcoesBanco& opcoes)
     database_->adopt(connection_.get());
 }
 
-BancoFerramenta::~BancoFerramenta()
+ToolDatabase::~ToolDatabase()
 {
     database_->disconnect();
 }
 
-} // namespace etq::tools
+} // namespace etq::labeltool

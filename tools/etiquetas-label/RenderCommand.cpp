@@ -1,7 +1,7 @@
 // etiquetas-label render: what a layout prints for a recorded box, byte for byte as the
 // label job would send it to the printer port, without printing or changing anything.
-#include "BancoFerramenta.h"
-#include "Comandos.h"
+#include "ToolDatabase.h"
+#include "Subcommands.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace etq::tools {
+namespace etq::labeltool {
 
 namespace {
 
@@ -83,16 +83,16 @@ private:
 
 } // namespace
 
-int comandoRender(const QStringList& argumentos)
+int render(const QStringList& argumentos)
 {
     QStringList args = argumentos;
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUso, stdout);
         return 0;
     }
-    OpcoesBanco banco;
+    DatabaseOptions banco;
     QString mensagem;
-    if (!leOpcoesBanco(args, banco, mensagem)) {
+    if (!readDatabaseOptions(args, banco, mensagem)) {
         erro(mensagem);
         std::fputs(kUso, stderr);
         return 2;
@@ -162,7 +162,7 @@ int comandoRender(const QStringList& argumentos)
     }
 
     try {
-        BancoFerramenta aberto(banco);
+        ToolDatabase aberto(banco);
         const QString alias = aberto.database().name();
         std::optional<CaixaExemplo> exemplo;
         if (item) {
@@ -213,4 +213,4 @@ int comandoRender(const QStringList& argumentos)
     }
 }
 
-} // namespace etq::tools
+} // namespace etq::labeltool
