@@ -1,4 +1,5 @@
 // etiquetas-label: label tools. `etiquetas-label SUBCOMMAND ...`; see --help.
+#include "Comandos.h"
 #include "Subcommands.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"preview", "preview FILE [-o OUT.png] [--dpi N]   one PNG per label of a ZPL printer job", true,
      &etq::labeltool::preview},
+    {"render", "render --db DIR (--box NUMBER | --item ID) ...   a layout rendered for a box, the printer's bytes",
+     false, &etq::tools::comandoRender},
 };
 
 void usage(FILE* to)
