@@ -83,10 +83,10 @@ int init(const QStringList& args)
         print(stderr, e.text());
         return 1;
     }
-    print(stdout, QStringLiteral("Banco de dados criado em %1.")
+    print(stdout, QStringLiteral("Banco de dados criado %1.")
                       .arg(etq::db::isPostgresLocation(options.directory)
                                ? QStringLiteral("no servidor")
-                               : QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
+                               : QStringLiteral("em ") + QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
     return 0;
 }
 
