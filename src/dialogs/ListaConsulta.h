@@ -13,7 +13,7 @@ namespace etq::db {
 class Query;
 }
 
-namespace etq::login {
+namespace etq::dialogs {
 
 class ListaConsulta : public QComboBox {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
 // Two keys name the same row: numbers compare as numbers, anything else as text.
 bool mesmaChave(const QVariant& a, const QVariant& b);
 
-} // namespace etq::login
+} // namespace etq::dialogs

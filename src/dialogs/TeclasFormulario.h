@@ -9,7 +9,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace etq::login {
+namespace etq::dialogs {
 
 class TeclasFormulario : public QObject {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
 bool teclaEnter(const QKeyEvent* tecla);
 bool teclaEsc(const QKeyEvent* tecla);
 
-} // namespace etq::login
+} // namespace etq::dialogs

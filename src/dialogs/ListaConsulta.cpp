@@ -1,11 +1,11 @@
-#include "login/ListaConsulta.h"
+#include "dialogs/ListaConsulta.h"
 
 #include "db/Query.h"
 #include "dialogs/ErrorReporting.h"
 
 #include <QFocusEvent>
 
-namespace etq::login {
+namespace etq::dialogs {
 
 namespace {
 
@@ -88,7 +88,7 @@ QVariant ListaConsulta::chave() const
 
 void ListaConsulta::escolhido(int indice)
 {
-    dialogs::guarded([&] {
+    guarded([&] {
         if (indice >= 0)
             moveConsulta(indice);
         if (aoFecharLista)
@@ -113,7 +113,7 @@ void ListaConsulta::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (aoSair)
-        dialogs::guarded([&] { aoSair(); });
+        guarded([&] { aoSair(); });
 }
 
-} // namespace etq::login
+} // namespace etq::dialogs

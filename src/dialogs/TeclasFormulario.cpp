@@ -1,4 +1,4 @@
-#include "login/TeclasFormulario.h"
+#include "dialogs/TeclasFormulario.h"
 
 #include "dialogs/ErrorReporting.h"
 
@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace etq::login {
+namespace etq::dialogs {
 
 bool teclaEnter(const QKeyEvent* tecla)
 {
@@ -46,8 +46,8 @@ bool TeclasFormulario::eventFilter(QObject* watched, QEvent* event)
     if (foco && foco != alvo)
         return false;
     bool tomou = false;
-    dialogs::guarded([&] { tomou = tratador_(foco ? foco : alvo, static_cast<QKeyEvent*>(event)); });
+    guarded([&] { tomou = tratador_(foco ? foco : alvo, static_cast<QKeyEvent*>(event)); });
     return tomou;
 }
 
-} // namespace etq::login
+} // namespace etq::dialogs
