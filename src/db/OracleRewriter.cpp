@@ -88,6 +88,8 @@ Translation Rewriter::run()
         out_.kind = Translation::Kind::Rollback;
         return out_;
     }
+    if (first == QLatin1String("MERGE"))
+        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: MERGE is not supported"));
     if (first == QLatin1String("SET") || first == QLatin1String("GRANT") ||
         first == QLatin1String("REVOKE") || first == QLatin1String("COMMENT") ||
         first == QLatin1String("ANALYZE") || first == QLatin1String("LOCK")) {

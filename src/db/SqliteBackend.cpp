@@ -155,6 +155,7 @@ SqliteBackend::SqliteBackend(const QString& location)
     exec(QStringLiteral("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1))"));
     exec(QStringLiteral("INSERT INTO temp.DUAL VALUES ('X')"));
     registerSqliteFunctions(db_, this);
+    registerRownumFunctions(db_);
     sequences_ = std::make_unique<SequenceStore>(memory_ ? memoryUri(memoryName_, QStringLiteral("ETQ_SEQUENCES"))
                                                          : dir_.filePath(QStringLiteral("sequences.sqlite")));
 
@@ -489,6 +490,7 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
         ~Releaser() { self->release(stmt, cached); }
     } releaser{this, stmt, cached};
 
+    RownumCounters rownum(size_t(tr.rownumCounters), 0);
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
@@ -496,6 +498,10 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
         if (index < 1 || index > tr.paramNames.size())
             continue;
         const QString& pname = tr.paramNames[index - 1];
+        if (pname == QLatin1String(kRownumParam)) {
+            sqlite3_bind_pointer(stmt, i, &rownum, kRownumPointerType, nullptr);
+            continue;
+        }
         QVariant value;
         for (const Param& p : params)
             if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {

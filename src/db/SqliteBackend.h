@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -100,5 +101,10 @@ private:
 
 // Registers Oracle's functions and the helpers the rewriter calls (SqliteFunctions.cpp).
 void registerSqliteFunctions(sqlite3* db, SqliteBackend* backend);
+
+// The ROWNUM counters of one run of a statement (SqliteRownum.cpp).
+using RownumCounters = std::vector<qint64>;
+inline constexpr const char* kRownumPointerType = "etq_rownum";
+void registerRownumFunctions(sqlite3* db);
 
 } // namespace etq::db

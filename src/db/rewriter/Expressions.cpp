@@ -18,6 +18,25 @@ QString Rewriter::expr(int b, int e, const Scope* scope)
     int i = b;
     while (i < e) {
         const Token& tk = t_[i];
+        if (!substitutions_.isEmpty()) {
+            const auto sub = substitutions_.constFind(i);
+            if (sub != substitutions_.cend() && sub->first <= e) {
+                pieces.push_back({sub->second, Piece::Operand, i, sub->first});
+                i = sub->first;
+                continue;
+            }
+        }
+        if (word(i, "ORDER") && word(i + 1, "BY")) {
+            int end = e;
+            for (int k : splitAt(i + 2, e, [this](int k) {
+                     return word(k, "ROWS") || word(k, "RANGE") || word(k, "LIMIT") || word(k, "OFFSET") ||
+                            word(k, "FETCH");
+                 }))
+                end = std::min(end, k);
+            pieces.push_back({orderBy(i, end, scope), Piece::Other, i, end});
+            i = end;
+            continue;
+        }
         if (tk.isOp(u"(")) {
             const int c = close(i);
             QString inner;
@@ -129,6 +148,8 @@ QString Rewriter::expr(int b, int e, const Scope* scope)
             (upper == QLatin1String("SYSDATE") || upper == QLatin1String("SYSTIMESTAMP") ||
              upper == QLatin1String("CURRENT_DATE") || upper == QLatin1String("CURRENT_TIMESTAMP")))
             text = QStringLiteral("ETQ_SYSDATE()");
+        else if (parts == 1 && tk.type == TokenType::Word && upper == QLatin1String("ROWNUM"))
+            text = rownumSql();
         else if (parts == 1 && tk.type == TokenType::Word && upper == QLatin1String("USER"))
             text = QStringLiteral("ETQ_USER()");
         else if (ctx_.isHostFunction(upper))

@@ -13,11 +13,24 @@ QString Rewriter::select(int b, int e, bool top, const Scope* parent)
     });
     if (setOps.empty())
         return simpleSelect(b, e, top, parent);
+    // An ORDER BY after the last part orders the whole compound query.
+    int lastStart = setOps.back() + 1;
+    if (word(lastStart, "ALL"))
+        ++lastStart;
+    int partsEnd = e;
+    for (int k : splitAt(lastStart, e, [this](int k) { return word(k, "ORDER") && word(k + 1, "BY"); }))
+        partsEnd = std::min(partsEnd, k);
+    // A part that numbers its rows is a query of its own, so its ROWNUM (or the LIMIT it
+    // becomes) applies to that part only.
+    auto part = [&](int pb, int pe, bool topPart) {
+        const QString text = simpleSelect(pb, pe, topPart, parent);
+        return usesRownum(pb, pe) ? QStringLiteral("SELECT * FROM (") + text + QLatin1Char(')') : text;
+    };
     QString s;
     int start = b;
     bool first = true;
     for (int at : setOps) {
-        s += simpleSelect(start, at, top && first, parent);
+        s += part(start, at, top && first);
         first = false;
         s += word(at, "MINUS") ? QStringLiteral(" EXCEPT ") : QLatin1Char(' ') + t_[at].text.toUpper() + QLatin1Char(' ');
         start = at + 1;
@@ -26,8 +39,9 @@ QString Rewriter::select(int b, int e, bool top, const Scope* parent)
             ++start;
         }
     }
-    // The last part may carry the ORDER BY of the whole query.
-    s += simpleSelect(start, e, false, parent);
+    s += part(start, partsEnd, false);
+    if (partsEnd < e)
+        s += QLatin1Char(' ') + expr(partsEnd, e, parent);
     return s;
 }
 
@@ -105,6 +119,42 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
         });
         scope = buildScope(listEnd + 1, fromEnds.empty() ? e : fromEnds.front(), parent);
     }
+    for (int k : ends)
+        if (word(k, "CONNECT") || word(k, "START"))
+            throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: CONNECT BY / START WITH is not supported"));
+
+    // SELECT ... FOR UPDATE: rows are not locked one by one here.
+    int tail = e;
+    for (int k : splitAt(listEnd, e, [this](int k) { return word(k, "FOR") && word(k + 1, "UPDATE"); }))
+        tail = std::min(tail, k);
+
+    // ROWNUM: a LIMIT where that gives Oracle's rows, else a counter of the rows that pass
+    // the block's WHERE.
+    struct RownumMode {
+        Rewriter& r;
+        RownumUse use;
+        int block;
+        ~RownumMode() { r.rownumUse_ = use, r.rownumBlock_ = block; }
+    } savedMode{*this, rownumUse_, rownumBlock_};
+    rownumUse_ = RownumUse::None;
+    rownumBlock_ = -1;
+    const bool counted = usesRownum(i, tail) && !rownumFitsLimit(b, i, listEnd, tail);
+    if (counted) {
+        rownumBlock_ = out_.rownumCounters++;
+        rownumUse_ = RownumUse::Current;
+    }
+
+    // MAX(SUM(x)) ... GROUP BY: the inner aggregates come from a query of the groups.
+    std::vector<Range> nested;
+    if (!splitAt(listEnd, tail, [this](int k) { return word(k, "GROUP") && word(k + 1, "BY"); }).empty())
+        nested = nestedAggregates(i, listEnd);
+    QStringList innerAggregates;
+    for (const Range& r : nested) {
+        const QString name = QStringLiteral("ETQ_AGG_%1").arg(innerAggregates.size() + 1);
+        innerAggregates << expr(r.b, r.e, &scope) + QStringLiteral(" AS ") + name;
+        substitutions_.insert(r.b, {r.e, name});
+    }
+
     QStringList items;
     for (const Range& item : splitCommas(i, listEnd)) {
         if (item.b >= item.e)
@@ -146,12 +196,17 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
         items << expr(ex.b, ex.e, &scope) + QStringLiteral(" AS ") + quoteIdentifier(name);
     }
     s += items.join(QStringLiteral(", "));
-    if (listEnd < e) {
-        // SELECT ... FOR UPDATE: rows are not locked one by one here.
-        int tail = e;
-        for (int k : splitAt(listEnd, e, [this](int k) { return word(k, "FOR") && word(k + 1, "UPDATE"); }))
-            tail = std::min(tail, k);
-        s += QLatin1Char(' ') + rowLimitedRest(listEnd, tail, &scope);
+    if (!nested.empty()) {
+        substitutions_.clear();
+        // One row over all groups: the ORDER BY of the groups means nothing.
+        int groupsEnd = tail;
+        for (int k : splitAt(listEnd, tail, [this](int k) { return word(k, "ORDER") && word(k + 1, "BY"); }))
+            groupsEnd = std::min(groupsEnd, k);
+        s += QStringLiteral(" FROM (SELECT ") + innerAggregates.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+             rowLimitedRest(listEnd, groupsEnd, &scope) + QLatin1Char(')');
+    } else if (listEnd < tail) {
+        s += QLatin1Char(' ') + (counted ? rownumCountedRest(listEnd, tail, &scope, rownumBlock_)
+                                         : rowLimitedRest(listEnd, tail, &scope));
     }
     return s;
 }

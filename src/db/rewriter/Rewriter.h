@@ -7,6 +7,7 @@
 #include "db/OracleRewriter.h"
 #include "db/SqlToken.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -58,6 +59,15 @@ private:
     std::vector<Token> t_;
     Translation out_;
     bool inTrigger_ = false; // DML targets must be unqualified in a SQLite trigger body
+
+    // ROWNUM of the query block being rewritten: a counter of the rows that passed its
+    // WHERE (Rownum.cpp). In the WHERE, ROWNUM is the number the row would get; elsewhere
+    // the number it got.
+    enum class RownumUse { None, Candidate, Current };
+    RownumUse rownumUse_ = RownumUse::None;
+    int rownumBlock_ = -1;
+    // Token ranges replaced by ready-made SQL (the inner aggregates of MAX(SUM(x))).
+    QHash<int, std::pair<int, QString>> substitutions_;
 
     // The target table of INSERT, UPDATE or DELETE.
     QString targetSql(int b, int e) const { return inTrigger_ ? namePartSql(t_[e - 1]) : chainSql(b, e); }
@@ -175,6 +185,14 @@ private:
     QString select(int b, int e, bool top, const Scope* parent);
     QString simpleSelect(int b, int e, bool top, const Scope* parent);
     QString rowLimitedRest(int b, int e, const Scope* scope);
+    bool usesRownum(int b, int e) const;
+    bool rownumFitsLimit(int selectB, int listB, int listE, int e) const;
+    QString rownumCountedRest(int b, int e, const Scope* scope, int block);
+    QString orderBy(int b, int e, const Scope* scope);
+    bool isAggregateCall(int i) const;
+    std::vector<Range> nestedAggregates(int b, int e) const;
+    std::vector<Range> conjuncts(int b, int e) const;
+    QString rownumSql();
     QString functionCall(int nameB, int nameE, int open, int closeIdx, const Scope* scope);
     Scope buildScope(int b, int e, const Scope* parent);
     std::vector<std::pair<QString, ExprKind>> selectColumns(int b, int e, const Scope* parent);
