@@ -25,6 +25,8 @@ struct ContextoProduto {
     QString Origem;                         // the station's copy, "P" in place of "D"
     QString Operacao = QStringLiteral("PR");// PR production, RE reprint, RP reprocess
     bool v_permite_data_abate_impres_etq = false;
+    bool tipoLeitorSerial = false;          // the reader is serial (TipoLeitor "S")
+    bool terminalSemPortaSerial = false;    // TerminalSemPortaSerial = 1
 };
 
 // The line columns of a line dataset's current row (the login's Q_Linha).

@@ -111,6 +111,8 @@ struct DadosProduto {
     QString descricaoLote;           // Label16
     double idioma_padrao = 0;
     int qtdePecaLoteOld = 0;
+    bool validaQtdePeca = false;     // the lot validates the piece quantity (valida_qtde_peca)
+    double vPreEtiquetasID = 0;      // a pre-label named the product
 
     // --- piece quantity (AdrockSpinEdit1)
     int quantidadePecas = 0;
