@@ -1,5 +1,6 @@
 #include "station/FluxoProduto.h"
 
+#include "dialogs/ErrorReporting.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "session/Abort.h"
 #include "session/Lookups.h"
@@ -79,13 +80,13 @@ FluxoProduto::FluxoProduto(QWidget* formulario, std::function<ContextoProduto()>
     if (auto* campo = w<QLineEdit>("Edit2"))
         connect(campo, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
     if (auto* b = w<QAbstractButton>("SpeedButton1"))
-        connect(b, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { SpeedButton1Click(); }); });
     if (auto* b = w<QAbstractButton>("B_Producao"))
-        connect(b, &QAbstractButton::clicked, this, [this] { B_ProducaoClick(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { B_ProducaoClick(); }); });
     if (auto* b = w<QAbstractButton>("b_parar"))
-        connect(b, &QAbstractButton::clicked, this, [this] { b_pararClick(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { b_pararClick(); }); });
     if (auto* b = w<QAbstractButton>("btnProduto"))
-        connect(b, &QAbstractButton::clicked, this, [this] { btnProdutoClick(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { btnProdutoClick(); }); });
     if (auto* combo = w<QComboBox>("cmbPrioridadeOP"))
         connect(combo, &QComboBox::activated, this, [this, combo](int i) {
             if (localizacao_.selecionaOrdem(combo->itemData(i))) {
@@ -193,7 +194,7 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             const auto razao = static_cast<QFocusEvent*>(event)->reason();
             if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-                Edit2Enter();
+                dialogs::guarded([this] { Edit2Enter(); });
         } else if (event->type() == QEvent::FocusOut) {
             // Leaving the field for another control of the station; a dialog or another
             // window taking the focus is no exit.
@@ -212,11 +213,11 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (nome == QLatin1String("AdrockSpinEdit1")) {
         if (event->type() == QEvent::FocusIn) {
-            AdrockSpinEdit1Enter();
+            dialogs::guarded([this] { AdrockSpinEdit1Enter(); });
         } else if (event->type() == QEvent::FocusOut) {
             const auto razao = static_cast<QFocusEvent*>(event)->reason();
             if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-                AdrockSpinEdit1Exit();
+                dialogs::guarded([this] { AdrockSpinEdit1Exit(); });
         } else if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -228,10 +229,7 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut) {
             const auto razao = static_cast<QFocusEvent*>(event)->reason();
             if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
-                try {
-                    edtEtiquetaExit();
-                } catch (const session::SilentAbort&) {
-                }
+                dialogs::guarded([this] { edtEtiquetaExit(); });
             }
         } else if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
@@ -240,7 +238,7 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
                 if (campo && campo->isEnabled())
                     campo->setFocus(Qt::TabFocusReason);
                 else
-                    edtEtiquetaExit();
+                    dialogs::guarded([this] { edtEtiquetaExit(); });
                 return true;
             }
         }
@@ -252,10 +250,7 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
 // the operator and ends it here.
 void FluxoProduto::entradaProduto()
 {
-    try {
-        Edit2Exit();
-    } catch (const session::SilentAbort&) {
-    }
+    dialogs::guarded([this] { Edit2Exit(); });
 }
 
 // --- Keyboard capture
@@ -504,8 +499,23 @@ void FluxoProduto::Edit2Exit()
         dados_.etiquetaInterna.clear();
     }
 
+    // A portioned barcode is read before the order is looked for, so that the order of
+    // the product it names is found (the barcode itself is no product code).
+    QString codigoLocalizar = dados_.codigo_produto_new;
+    if (ehEtiquetaPorcionado(codigoLocalizar)) {
+        TEtiquetaPorcionado etiqueta;
+        if (!leEtiquetaPorcionado(codigoLocalizar, etiqueta)) {
+            rejeita(QStringLiteral("Código de Barras de Porcionados inválido!"), 15);
+            if (auto* combo = w<QComboBox>("cmbPrioridadeOP"))
+                combo->setCurrentIndex(-1);
+            dados_.idTabelaPcpAtual = 0;
+            session::abortSilently();
+        }
+        codigoLocalizar = QString::number(etiqueta.codigoProduto);
+    }
+
     abortaProcesso_ = false;
-    LocalizaOrdemProducao(dados_.codigo_produto_new);
+    LocalizaOrdemProducao(codigoLocalizar);
     dados_.id_tabela_pcp_new = localizacao_.idOrdemAtual().toString();
     emit ordemSelecionada(localizacao_.idOrdemAtual());
 

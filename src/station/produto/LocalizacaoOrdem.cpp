@@ -142,7 +142,9 @@ LocalizacaoOrdem::Resultado LocalizacaoOrdem::localiza(const ContextoProduto& c,
         }
         candidatas->first();
         Q_OrdemProducao.close();
-        Q_OrdemProducao.setParam(QStringLiteral("CODIGO_PRODUTO"), d.codigo_produto_new);
+        // The list shows the items of the product located (a portioned barcode's product,
+        // not the barcode the field holds).
+        Q_OrdemProducao.setParam(QStringLiteral("CODIGO_PRODUTO"), codigoProduto);
         Q_OrdemProducao.open();
         listaAberta = true;
         r.reconstruida = true;
