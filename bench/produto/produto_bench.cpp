@@ -322,36 +322,3 @@ BENCHMARK(BM_EntradaProduto)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_MesmoProdutoDeNovo)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 BENCHMARK_MAIN();
-
-namespace {
-void BM_Passos(benchmark::State& state)
-{
-    Fixture& fx = fixture();
-    station::LocalizacaoOrdem l;
-    station::DadosProduto d;
-    const auto c = linha1();
-    std::vector<double> t(10, 0);
-    int n = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const QString produto = fx.products[i++ % fx.products.size()];
-        auto t0 = std::chrono::steady_clock::now();
-        auto lap = [&](int k) { auto t1 = std::chrono::steady_clock::now(); t[k] += std::chrono::duration<double, std::micro>(t1 - t0).count(); t0 = t1; };
-        d.codigo_produto_new = produto;
-        l.localiza(c, d, produto, produto, true); lap(0);
-        station::produtoComEan(produto); lap(1);
-        station::produtoBloqueado(produto); lap(2);
-        l.localiza(c, d, produto, produto, true); lap(3);
-        l.abreDetalhes(c, d, l.idOrdemAtual(), l.idItemAtual(), produto); lap(4);
-        station::situacaoOrdem(l.idOrdemAtual(), produto); lap(5);
-        station::destinoAbate(d.detalhes.ID_ORDEM_VENDA); lap(6);
-        l.diaProducaoEmpresa(1); lap(7);
-        l.Q_OrdemProducaoDefault.close(); l.Q_OrdemProducaoDefault.open(); lap(8);
-        l.Q_OrdemProducao.close(); l.Q_OrdemProducao.open(); lap(9);
-        ++n;
-    }
-    const char* names[] = {"loc1", "ean", "bloq", "loc2", "det", "sit", "dest", "dia", "A", "lista"};
-    for (int k = 0; k < 10; ++k) state.counters[names[k]] = t[k] / n;
-}
-}
-BENCHMARK(BM_Passos)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -377,11 +377,17 @@ void FluxoProduto::LocalizaOrdemProducao(const QString& codigo_produto)
     const ContextoProduto c = contexto_();
     auto* combo = w<QComboBox>("cmbPrioridadeOP");
     const bool comboHabilitado = combo ? combo->isEnabled() : c.permiteSelecionarOp == 1;
-    const auto r = localizacao_.localiza(c, dados_, codigo_produto, textoCampo(), comboHabilitado);
+    auto r = localizacao_.localiza(c, dados_, codigo_produto, textoCampo(), comboHabilitado);
     if (!r.executada)
         return;
-    if (r.buscarProximaOrdem && profundidade_ < 2)
+    if (r.buscarProximaOrdem && profundidade_ < 2) {
         LocalizaProximaOrdem();
+        // Another order (and maybe the product of an EAN) was entered meanwhile: what is
+        // missing is judged on the lists as they are now.
+        r.semCandidatas = localizacao_.Q_OrdemProducaoDefault.isEmpty() && localizacao_.Q_OrdemProducao.isEmpty()
+                          && (!localizacao_.Q_Prioridade_OP.isOpen() || localizacao_.Q_Prioridade_OP.isEmpty());
+        r.reconstruida = true;
+    }
 
     if (combo && r.reconstruida) {
         combo->clear();

@@ -6,6 +6,7 @@
 #include "support/ScriptedOperator.h"
 #include "station/FormularioProduto.h"
 
+#include "dialogs/ErrorReporting.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 
 #include <QApplication>
@@ -102,6 +103,17 @@ TEST_F(FluxoProdutoTest, TypedCodeLocatesTheOrderAndLoadsTheProduct)
     test::saveScreen(*form, QStringLiteral("TF_ImpressaoEtiquetas_produto"));
 }
 
+TEST_F(FluxoProdutoTest, AnEanTypedOnALineOfProductCodesFindsItsProduct)
+{
+    const QString ean = db->scalar(QStringLiteral("SELECT CODIGO_EAN FROM ORBIS_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = :s"),
+                                   {{"s", produto}}).toString();
+    digita(ean);
+    EXPECT_TRUE(op->messageTexts().isEmpty()) << op->messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(form->Edit2->text(), codigo(produto));
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("CONTRAFILE BOVINO"));
+    EXPECT_EQ(fluxo->dados().idTabelaPcpAtual.toLongLong(), ordem.order);
+}
+
 TEST_F(FluxoProdutoTest, ReaderPacketEntersTheProductAsTyped)
 {
     fluxo->ProcessaLeituraLeitor(QStringLiteral("  ") + codigo(produto) + QStringLiteral("\r\n"));
@@ -146,6 +158,14 @@ TEST_F(FluxoProdutoTest, PortionedBarcodeGivesPiecesAndDate)
     EXPECT_EQ(d.dataImpressao.date(), QDate(2026, 12, 1));
     EXPECT_TRUE(form->cbDataFixa->isChecked());
     EXPECT_FALSE(form->Checkbox_Data->isEnabled());
+
+    // A barcode whose fields are not numbers ends product entry on the error report.
+    QStringList erros;
+    dialogs::setErrorHandler([&](const QString& m) { erros << m; });
+    digita(QStringLiteral("F0000ABCD001250001200004011220261234"));
+    dialogs::setErrorHandler(nullptr);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros.first(), QStringLiteral("'0000ABCD' não é um valor inteiro válido"));
 }
 
 TEST_F(FluxoProdutoTest, RefusalsTellTheOperatorAndKeepTheStationReady)
