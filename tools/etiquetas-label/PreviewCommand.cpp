@@ -2,12 +2,14 @@
 // writes it to a file port or a printer receives it) as PNG images.
 #include "Subcommands.h"
 
+#include "labels/preview/ZplLexer.h"
 #include "labels/preview/ZplPreview.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace etq::labeltool {
@@ -87,21 +89,23 @@ int preview(const QStringList& args)
         output = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".png"));
     }
 
-    const lp::PreviewResult result = lp::renderZpl(job, options);
-    for (const QString& p : result.problems)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(p));
-    if (result.labels.isEmpty())
-        return fail(QStringLiteral("no label in %1 (nothing between ^XA and ^XZ)").arg(input), 1);
+    // Labels are written as they are drawn, so a long job needs one label's memory; how
+    // many there are (for the file names) comes from a first look at the commands.
+    int count = 0;
+    for (const lp::ZplCommand& c : lp::lexZpl(job))
+        count += c.prefix == '^' && c.name == "XA";
+    count = std::min(count, options.maxLabels);
     if (const QString dir = QFileInfo(output).absolutePath(); !QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create %1").arg(dir));
 
-    int written = 0;
-    for (const lp::RenderedLabel& label : result.labels) {
-        const QString name = outputName(output, label.number, int(result.labels.size()));
+    int drawn = 0, written = 0;
+    const lp::PreviewResult result = lp::renderZpl(job, options, nullptr, [&](lp::RenderedLabel&& label) {
+        ++drawn;
+        const QString name = outputName(output, label.number, count);
         QString why;
         if (!lp::saveLabelPng(label.image, options.dpi, name, &why)) {
             fail(QStringLiteral("label %1: cannot write %2: %3").arg(label.number).arg(name, why));
-            continue;
+            return;
         }
         ++written;
         const QString line = QStringLiteral("label %1: %2 (%3 x %4 dots, %5 dpi, %6 %7%8)")
@@ -110,8 +114,13 @@ int preview(const QStringList& args)
                                  .arg(label.quantity == 1 ? QStringLiteral("copy") : QStringLiteral("copies"))
                                  .arg(label.problems.isEmpty() ? QString() : QStringLiteral(", %1 problem(s)").arg(label.problems.size()));
         std::printf("%s\n", qUtf8Printable(line));
-    }
-    return written == result.labels.size() ? 0 : 2;
+        std::fflush(stdout);
+    });
+    for (const QString& p : result.problems)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(p));
+    if (drawn == 0)
+        return fail(QStringLiteral("no label in %1 (nothing between ^XA and ^XZ)").arg(input), 1);
+    return written == drawn ? 0 : 2;
 }
 
 } // namespace etq::labeltool

@@ -21,6 +21,9 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"preview", "preview FILE [-o OUT.png] [--dpi N]   one PNG per label of a ZPL printer job", true,
      &etq::labeltool::preview},
+    {"render", "render --db DIR --user U (--box NUMBER | --item ID) [--layout ID] ...   what a layout prints "
+               "for a box, as the printer receives it (render --help)", false,
+     &etq::labeltool::render},
 };
 
 void usage(FILE* to)

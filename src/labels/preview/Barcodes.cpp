@@ -234,7 +234,8 @@ Prepared prepareDataMatrix(RenderContext& ctx, const QByteArray& bytes)
         p.ok = false;
         return p;
     }
-    p.request = {BARCODE_DATAMATRIX, bytes};
+    // Square symbols, as the printer makes them unless a rectangular aspect is asked for.
+    p.request = {BARCODE_DATAMATRIX, bytes, false, -1, 0, DM_SQUARE};
     return p;
 }
 

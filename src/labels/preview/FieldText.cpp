@@ -203,6 +203,11 @@ bool applyFieldCommand(RenderContext& ctx, const ZplCommand& cmd)
             ctx.problem(cmd, QStringLiteral("serial numbers are shown as their first value"));
         ctx.field.hasData = true;
         ctx.field.data += n == "SN" ? cmd.split().value(0) : cmd.arguments;
+        if (ctx.field.data.size() > MaxFieldDataBytes) {
+            ctx.problem(cmd, QStringLiteral("%1 bytes of field data; the printer takes %2, the rest is dropped")
+                                 .arg(ctx.field.data.size()).arg(MaxFieldDataBytes));
+            ctx.field.data.truncate(MaxFieldDataBytes);
+        }
         ctx.field.dataCommand = cmd.display();
         return true;
     }

@@ -92,6 +92,8 @@ public:
     const PreviewOptions& options;
     PrinterMemory::State& memory;
     PreviewResult& result;
+    LabelSink sink;                     // empty: labels are kept in result.labels
+    int labelsDropped = 0;              // beyond options.maxLabels
 
     // The label being drawn; none between formats.
     bool inFormat = false;
@@ -100,6 +102,8 @@ public:
     FieldState field;
     int labelWidth() const;
     int labelLength() const;
+    QSize canvasSize();                 // the label, cut to MaxLabelDots
+    bool canvasCut = false;
 
     // A problem of the current label (or of the job, between formats), naming the command.
     void problem(const ZplCommand& cmd, const QString& text);

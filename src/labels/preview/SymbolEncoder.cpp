@@ -22,6 +22,7 @@ std::optional<Symbol> encodeSymbol(const SymbolRequest& request, QString* error)
     if (request.option1 >= 0)
         s->option_1 = request.option1;
     s->option_2 = request.option2;
+    s->option_3 = request.option3;
     s->warn_level = WARN_FAIL_ALL;   // a symbol the library had to alter is not the one asked for
 
     const int rc = ZBarcode_Encode_and_Buffer(s.get(), reinterpret_cast<const unsigned char*>(request.data.constData()),

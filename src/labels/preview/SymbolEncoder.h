@@ -25,6 +25,7 @@ struct SymbolRequest {
     bool gs1 = false;
     int option1 = -1;            // symbology options as libzint names them (-1: its default)
     int option2 = 0;
+    int option3 = 0;
 };
 
 // The symbol for `request`, or none with the library's reason in *error.

@@ -82,6 +82,21 @@ int RenderContext::labelWidth() const
     return std::clamp(w, 1, 32000);
 }
 
+QSize RenderContext::canvasSize()
+{
+    const int w = labelWidth();
+    int l = labelLength();
+    if (qint64(w) * l > MaxLabelDots) {
+        l = int(MaxLabelDots / w);
+        if (!canvasCut) {
+            canvasCut = true;
+            problem(QByteArray("^LL"), QStringLiteral("a label of %1 x %2 dots is more than the preview draws; only its first %3 dots of length are shown")
+                                           .arg(w).arg(labelLength()).arg(l));
+        }
+    }
+    return QSize(w, std::max(1, l));
+}
+
 int RenderContext::labelLength() const
 {
     const int l = memory.labelLength > 0 ? memory.labelLength
@@ -109,7 +124,7 @@ QPainter* RenderContext::painter()
         return nullptr;
     if (!painter_) {
         if (label.image.isNull()) {
-            label.image = QImage(labelWidth(), labelLength(), QImage::Format_RGB32);
+            label.image = QImage(canvasSize(), QImage::Format_RGB32);
             label.image.fill(Qt::white);
         }
         painter_ = std::make_unique<QPainter>(&label.image);
@@ -121,7 +136,7 @@ void RenderContext::resizeCanvas()
 {
     if (label.image.isNull())
         return;
-    const QSize size(labelWidth(), labelLength());
+    const QSize size = canvasSize();
     if (size == label.image.size())
         return;
     painter_.reset();
@@ -138,6 +153,7 @@ void RenderContext::beginLabel(const ZplCommand&)
 {
     inFormat = true;
     ++labelNumber;
+    canvasCut = false;
     label = RenderedLabel{};
     label.number = labelNumber;
     resetField();
@@ -161,8 +177,11 @@ void RenderContext::endLabel(const ZplCommand* at, bool truncated)
     painter_.reset();
     if (memory.inverted)
         label.image = label.image.transformed(QTransform().rotate(180));
-    label.image = label.image.convertToFormat(QImage::Format_Grayscale8);
-    result.labels.append(label);
+    if (sink)
+        sink(std::move(label));
+    else
+        result.labels.append(label);
+    label = RenderedLabel{};
     inFormat = false;
     resetField();
 }
@@ -217,6 +236,12 @@ void RenderContext::prepareInk(QPainter& p) const
 
 PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, PrinterMemory* memory)
 {
+    return renderZpl(job, options, memory, LabelSink());
+}
+
+PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, PrinterMemory* memory,
+                        const LabelSink& sink)
+{
     PreviewResult result;
     PrinterMemory own;
     PrinterMemory::State& state = memory ? memory->state() : own.state();
@@ -231,6 +256,8 @@ PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, Pr
         checked.dpi = 203;
     }
     RenderContext ctx(checked, state, result);
+    ctx.sink = sink;
+    bool skipping = false;   // inside a label beyond the limit
 
     for (const ZplCommand& cmd : lexZpl(job)) {
         if (cmd.name.size() == 0) {
@@ -240,7 +267,17 @@ PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, Pr
         if (cmd.prefix == '^' && cmd.name == "XA") {
             if (ctx.inFormat)
                 ctx.endLabel(&cmd, true);
+            skipping = ctx.labelNumber >= checked.maxLabels;
+            if (skipping) {
+                ++ctx.labelsDropped;
+                continue;
+            }
             ctx.beginLabel(cmd);
+            continue;
+        }
+        if (skipping) {
+            if (cmd.prefix == '^' && cmd.name == "XZ")
+                skipping = false;
             continue;
         }
         if (cmd.prefix == '^' && cmd.name == "XZ") {
@@ -263,6 +300,9 @@ PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, Pr
     }
     if (ctx.inFormat)
         ctx.endLabel(nullptr, true);
+    if (ctx.labelsDropped > 0)
+        result.problems.append(QStringLiteral("job: %1 more label(s) after the first %2 are not drawn")
+                                   .arg(ctx.labelsDropped).arg(checked.maxLabels));
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace etq::labels::preview {
@@ -25,11 +26,18 @@ struct PreviewOptions {
     int dpi = 203;                 // 203, 300 or 600: the printhead's dots per inch
     double widthInches = 4.0;      // label size when the job sets none (^PW, ^LL)
     double lengthInches = 6.0;
+    int maxLabels = 1000;          // labels drawn from one job; the rest are counted as a problem
 };
+
+// Bounds that keep one job from taking the machine: a label is drawn on at most this many
+// dots (larger labels are cut to it, with a problem), field data is cut at the printer's
+// own limit.
+constexpr qint64 MaxLabelDots = 16LL * 1024 * 1024;
+constexpr qsizetype MaxFieldDataBytes = 3072;
 
 struct RenderedLabel {
     int number = 0;                // 1, 2, ... in the order of the job
-    QImage image;                  // white label, black dots, one pixel per printer dot
+    QImage image;                  // white label, black dots, one pixel per printer dot (RGB32)
     int quantity = 1;              // copies asked with ^PQ
     QStringList problems;          // "label 2, ^BE: ..." for this label
 };
@@ -59,6 +67,12 @@ private:
 
 PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options = {},
                         PrinterMemory* memory = nullptr);
+
+// The same, handing each label to `sink` as soon as it is drawn instead of keeping them
+// all: a long job then needs the memory of one label at a time. result.labels stays empty.
+using LabelSink = std::function<void(RenderedLabel&&)>;
+PreviewResult renderZpl(const QByteArray& job, const PreviewOptions& options, PrinterMemory* memory,
+                        const LabelSink& sink);
 
 // Saves one label as a one-bit PNG carrying the printer's resolution, so an image viewer
 // shows it at its real size. False (with the reason in *error) when it cannot be written.
