@@ -18,6 +18,7 @@ inline QByteArray boxLabelZpl(const QString& boxNumber, const QString& ean = QSt
         "^FO40,150^A0N,40,34^FDCOXÃO MOLE BOVINO RESFRIADO^FS\r\n"
         "^FO40,205^A0N,30,30^FDPeso líquido: 12,500 kg^FS\r\n"
         "^FO40,245^A0N,30,30^FDPeso bruto: 13,100 kg^FS\r\n"
+        "^FO420,245^A0N,30,30^FDTara: 0,600 kg^FS\r\n"
         "^FO40,285^A0N,30,30^FDProdução: 15/12/2026^FS\r\n"
         "^FO420,285^A0N,30,30^FDValidade: 14/01/2027^FS\r\n"
         "^FO40,325^A0N,30,30^FDLote: 4711  Linha: DESOSSA 2^FS\r\n"

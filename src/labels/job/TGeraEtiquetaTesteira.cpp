@@ -2,8 +2,8 @@
 
 #include "db/Query.h"
 #include "labels/job/ConsultasJob.h"
-#include "labels/job/ImpressaoPorLayout.h"
 #include "labels/job/NumeroCaixa.h"
+#include "labels/layout/ImpressaoLayouts.h"
 #include "labels/recording/EnderecaPrateleira.h"
 #include "labels/recording/GravaLoteAbate.h"
 #include "labels/recording/GravaLoteEntrada.h"
@@ -37,8 +37,6 @@ std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEt
     Q_UNUSED(etqInterna);   // the station's jobs never make internal labels
     if (!retorno)
         retorno = std::make_shared<RetornoSemTela>();
-    if (!impressao)
-        impressao = std::make_shared<ImpressaoPorLayout>();
     std::shared_ptr<TGeraEtiquetaTesteira> job(new TGeraEtiquetaTesteira(etq, std::move(retorno), std::move(impressao)));
     {
         std::lock_guard trava(jobsMutex);
@@ -51,7 +49,8 @@ std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEt
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, std::shared_ptr<RetornoEstacao> retorno,
                                              std::shared_ptr<ImpressaoEtiqueta> impressao)
-    : etiqueta_(etq), foto_(etq), retorno_(std::move(retorno)), impressao_(std::move(impressao)),
+    : etiqueta_(etq), foto_(etq), retorno_(std::move(retorno)),
+      impressao_(impressao ? std::move(impressao) : std::make_shared<ImpressaoLayouts>()),
       vez_(SecaoImpressao::instancia().reserva())
 {
     dataBaseNameThread_ = etiqueta_.dataBaseName.trimmed();

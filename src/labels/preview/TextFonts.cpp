@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMutex>
 
 #include <cmath>
@@ -71,7 +72,29 @@ QStringList missingFontFiles()
     return families().missing;
 }
 
+namespace {
+TextFace makeFace(const FontChoice& choice, int dpi);
+}
+
+// Faces are asked for once per field; a station's labels use a handful of sizes, so the
+// resolved fonts and their metrics are kept (per thread: QFont is not shared across threads).
 TextFace textFace(const FontChoice& choice, int dpi)
+{
+    thread_local QHash<quint64, TextFace> cache;
+    const quint64 key = (quint64(quint8(choice.name)) << 56) | (quint64(quint16(choice.height)) << 40)
+                        | (quint64(quint16(choice.width)) << 24) | quint64(quint16(dpi));
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    const TextFace face = makeFace(choice, dpi);
+    cache.insert(key, face);
+    return face;
+}
+
+namespace {
+
+TextFace makeFace(const FontChoice& choice, int dpi)
 {
     const LoadedFamilies& fam = families();
     TextFace face;
@@ -115,5 +138,7 @@ TextFace textFace(const FontChoice& choice, int dpi)
     face.descent = QFontMetricsF(f).descent();
     return face;
 }
+
+} // namespace
 
 } // namespace etq::labels::preview

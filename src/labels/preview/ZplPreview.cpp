@@ -177,7 +177,6 @@ void RenderContext::endLabel(const ZplCommand* at, bool truncated)
     painter_.reset();
     if (memory.inverted)
         label.image = label.image.transformed(QTransform().rotate(180));
-    label.image = label.image.convertToFormat(QImage::Format_Grayscale8);
     if (sink)
         sink(std::move(label));
     else

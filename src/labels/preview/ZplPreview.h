@@ -37,7 +37,7 @@ constexpr qsizetype MaxFieldDataBytes = 3072;
 
 struct RenderedLabel {
     int number = 0;                // 1, 2, ... in the order of the job
-    QImage image;                  // white label, black dots, one pixel per printer dot
+    QImage image;                  // white label, black dots, one pixel per printer dot (RGB32)
     int quantity = 1;              // copies asked with ^PQ
     QStringList problems;          // "label 2, ^BE: ..." for this label
 };
