@@ -1,7 +1,12 @@
-# etq_test(NAME name SOURCES ... LIBS ...)
+# etq_test(NAME name [POSTGRES] SOURCES ... LIBS ...)
 # One GoogleTest program; every TEST becomes a CTest case. Qt widgets run offscreen.
+# POSTGRES: the program's cases use the private PostgreSQL cluster CTest starts once per run.
 function(etq_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "POSTGRES" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(extra_properties)
+  if(T_POSTGRES)
+    set(extra_properties FIXTURES_REQUIRED postgres ENVIRONMENT ETQ_TEST_PG_DIR=${ETQ_TEST_PG_DIR})
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # The folders are compiled into one object of their own, so that the test sources do
   # not depend on where the tree lies (and a compiler cache serves every checkout).
@@ -18,7 +23,7 @@ function(etq_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${extra_properties})
 endfunction()
 
 # etq_library(name SOURCES ... LIBS ...): a static library of one src folder.

@@ -6,6 +6,7 @@
 #include "db/ResultSet.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace etq::db {
@@ -37,6 +38,10 @@ public:
 
     // The host's routines or package variables changed (names the SQL may now use).
     virtual void routinesChanged() = 0;
+
+    // A package variable got a value. A server backend hands it to the session, where the
+    // database's own logic (a trigger) reads it; the embedded one needs nothing.
+    virtual void packageVariableSet(const QString& qualifiedName, const QVariant& value) {}
 };
 
 } // namespace etq::db

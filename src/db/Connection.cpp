@@ -6,6 +6,7 @@
 #include "db/PasswordHash.h"
 #include "db/SqlScript.h"
 #include "db/SqliteBackend.h"
+#include "db/postgres/PgBackend.h"
 
 namespace etq::db {
 
@@ -41,6 +42,18 @@ std::shared_ptr<Connection> Connection::openEmbedded(const QString& location, co
     if (rs.rows.empty() || !verifyPassword(rs.rows.front().front().toString(), password))
         throw loginDenied();
     connection->setUser(user.trimmed().toUpper());
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::open(const QString& location, const QString& user,
+                                             const QString& password)
+{
+    if (!isPostgresLocation(location))
+        return openEmbedded(location, user, password);
+    auto backend = std::make_unique<PgBackend>(location, user, password);
+    const QString sessionUser = backend->sessionUser();
+    auto connection = std::make_shared<Connection>(std::move(backend));
+    connection->setUser(sessionUser);
     return connection;
 }
 
@@ -157,6 +170,7 @@ void Connection::setPackageVariable(const QString& qualifiedName, const QVariant
     packageVariables_.insert(k, v);
     if (!known)
         backend_->routinesChanged();
+    backend_->packageVariableSet(k, v);
 }
 
 bool Connection::hasPackageVariable(const QString& qualifiedName) const

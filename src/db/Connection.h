@@ -45,6 +45,12 @@ public:
                                                     const QString& user = {},
                                                     const QString& password = {});
 
+    // Opens a database of either kind: a PostgreSQL server when the location is a
+    // "postgresql://" URI or a libpq keyword string (db/postgres/PgBackend.h), where the
+    // login is the server's own (the user is a role, upper case); else openEmbedded().
+    static std::shared_ptr<Connection> open(const QString& location, const QString& user = {},
+                                            const QString& password = {});
+
     explicit Connection(std::unique_ptr<Backend> backend);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -2,6 +2,7 @@
 // databases: `init DIR [--demo]` and `user add NAME --db DIR`.
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/postgres/PgBackend.h"
 #include "host/HostInit.h"
 #include "host/HostRun.h"
 #include "host/PasswordInput.h"
@@ -27,8 +28,10 @@ int usage(FILE* stream = stderr)
 {
     print(stream, QStringLiteral(
         "uso:\n"
-        "  etiquetas-host init DIR [--demo] [--settings ARQUIVO] [--estacao NOME]\n"
-        "      cria o banco de dados do host no diretório DIR (que não pode existir);\n"
+        "  etiquetas-host init DIR|postgresql://... [--demo] [--settings ARQUIVO] [--estacao NOME]\n"
+        "      cria o banco de dados do host no diretório DIR (que não pode existir) ou num\n"
+        "      banco vazio de um servidor PostgreSQL (o usuário da URI cria esquemas e papéis;\n"
+        "      a senha vem de PGPASSWORD ou ~/.pgpass);\n"
         "      com --demo, também a planta de demonstração e os usuários OPERADOR e\n"
         "      SUPERVISOR, cujas senhas vêm do arquivo de configuração (grupo [senhas],\n"
         "      chaves operador e supervisor; padrão: etiquetas-demo.ini ao lado deste\n"
@@ -38,7 +41,7 @@ int usage(FILE* stream = stderr)
         "  etiquetas-host run --db DIR --user NOME [--password-stdin] [--modeless]\n"
         "      entra no banco como NOME e abre o login da estação (etiquetas-host run sem\n"
         "      argumentos mostra as opções).\n"
-        "  etiquetas-host user add NOME --db DIR\n"
+        "  etiquetas-host user add NOME --db DIR|postgresql://...\n"
         "      cria um usuário do banco de dados; a senha é lida do terminal (sem eco) ou,\n"
         "      quando a entrada não é um terminal, da primeira linha da entrada padrão."));
     return 2;
@@ -80,8 +83,10 @@ int init(const QStringList& args)
         print(stderr, e.text());
         return 1;
     }
-    print(stdout, QStringLiteral("Banco de dados criado em %1.")
-                      .arg(QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
+    print(stdout, QStringLiteral("Banco de dados criado %1.")
+                      .arg(etq::db::isPostgresLocation(options.directory)
+                               ? QStringLiteral("no servidor")
+                               : QStringLiteral("em ") + QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
     return 0;
 }
 
@@ -99,7 +104,7 @@ int userAdd(const QStringList& args)
     }
     if (name.isEmpty() || dir.isEmpty())
         return usage();
-    if (!QFileInfo(dir).isDir()) {
+    if (!etq::db::isPostgresLocation(dir) && !QFileInfo(dir).isDir()) {
         print(stderr, QStringLiteral("Banco de dados %1 não encontrado.").arg(dir));
         return 1;
     }
@@ -114,7 +119,7 @@ int userAdd(const QStringList& args)
         return 1;
     }
     try {
-        auto connection = etq::db::Connection::openEmbedded(dir);
+        auto connection = etq::db::Connection::open(dir);
         etq::host::addUser(*connection, name, *password);
         if (connection->inTransaction())
             connection->commit();

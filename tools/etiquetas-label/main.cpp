@@ -1,5 +1,4 @@
 // etiquetas-label: label tools. `etiquetas-label SUBCOMMAND ...`; see --help.
-#include "Comandos.h"
 #include "Subcommands.h"
 
 #include <QCoreApplication>
@@ -22,8 +21,9 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"preview", "preview FILE [-o OUT.png] [--dpi N]   one PNG per label of a ZPL printer job", true,
      &etq::labeltool::preview},
-    {"render", "render --db DIR (--box NUMBER | --item ID) ...   a layout rendered for a box, the printer's bytes",
-     false, &etq::tools::comandoRender},
+    {"render", "render --db DIR --user U (--box NUMBER | --item ID) [--layout ID] ...   what a layout prints "
+               "for a box, as the printer receives it (render --help)", false,
+     &etq::labeltool::render},
 };
 
 void usage(FILE* to)

@@ -19,7 +19,7 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: etiquetas-sql --db DIR|:memory: [--user U [--password P]] [-c SQL]... [-f FILE]...\n"
+    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password P]] [-c SQL]... [-f FILE]...\n"
                  "  A FILE holds statements separated by lines with a single \"/\" or by \";\" at line end.\n"
                  "  Without --password the password is read from ETIQUETAS_SQL_PASSWORD.\n";
 }
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        auto connection = etq::db::Connection::openEmbedded(location, user, password);
+        auto connection = etq::db::Connection::open(location, user, password);
         password.fill(QLatin1Char('\0'));
         for (const Step& step : steps) {
             QStringList statements;

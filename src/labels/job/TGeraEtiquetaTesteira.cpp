@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "labels/job/ConsultasJob.h"
 #include "labels/job/NumeroCaixa.h"
+#include "labels/layout/ImpressaoLayouts.h"
 #include "labels/recording/EnderecaPrateleira.h"
 #include "labels/recording/GravaLoteAbate.h"
 #include "labels/recording/GravaLoteEntrada.h"
@@ -48,7 +49,8 @@ std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEt
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, std::shared_ptr<RetornoEstacao> retorno,
                                              std::shared_ptr<ImpressaoEtiqueta> impressao)
-    : etiqueta_(etq), foto_(etq), retorno_(std::move(retorno)), impressao_(std::move(impressao)),
+    : etiqueta_(etq), foto_(etq), retorno_(std::move(retorno)),
+      impressao_(impressao ? std::move(impressao) : std::make_shared<ImpressaoLayouts>()),
       vez_(SecaoImpressao::instancia().reserva())
 {
     dataBaseNameThread_ = etiqueta_.dataBaseName.trimmed();
@@ -193,12 +195,15 @@ void TGeraEtiquetaTesteira::imprime(EtiquetaEmCurso& atual)
     if (etq.seta2ViaImpressa)
         marcaSegundaVia(true, true);
     bool impressa = false;
-    if (impressao_) {
+    try {
         impressa = impressao_->ImprimeLayoutEtiqueta(atual, false);
         if (impressa)
             impressa = impressao_->ImprimeLayoutEtiqueta(atual, true);
-    } else {
-        qWarning() << "etiqueta: no printing step for the job";
+    } catch (...) {
+        // The job ends here (a missing layout); the second copy is not marked printed.
+        if (etq.seta2ViaImpressa)
+            marcaSegundaVia(false, false);
+        throw;
     }
     if (!impressa && etq.seta2ViaImpressa)
         marcaSegundaVia(false, false);

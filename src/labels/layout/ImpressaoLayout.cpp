@@ -41,6 +41,17 @@ void gravaArquivo(const QString& nome, const QByteArray& conteudo)
                              .arg(nome, arquivo.errorString()));
 }
 
+// The label file lives only while one label is printed, whatever ends the rendering
+// (a cancellation that fails in the database included).
+struct ArquivoTemporario {
+    QString nome;
+    ~ArquivoTemporario()
+    {
+        if (!nome.isEmpty() && QFile::exists(nome))
+            QFile::remove(nome);
+    }
+};
+
 } // namespace
 
 LayoutPrinter::LayoutPrinter(const TEtiqueta& etiqueta, const QString& nomeBanco, LayoutJob& job)
@@ -88,9 +99,10 @@ LayoutOutcome LayoutPrinter::ImprimeLayoutEtiqueta(bool secundario)
     bool impressa = false;
     bool unicode = false;
     bool arquivoCompleto = false;   // the label file is written and closed: it goes to the port
-    QString arquivo;
+    ArquivoTemporario temporario;
+    const QString& arquivo = temporario.nome;
     try {
-        arquivo = NomeArquivoEtiqueta(DiretorioEtiquetas(), etiqueta_.numeroCaixa);
+        temporario.nome = NomeArquivoEtiqueta(DiretorioEtiquetas(), etiqueta_.numeroCaixa);
         if (arquivo.isEmpty())
             session::abortSilently();
         if (!cabecalho->ativo) {
@@ -143,8 +155,6 @@ LayoutOutcome LayoutPrinter::ImprimeLayoutEtiqueta(bool secundario)
             impressa = false;
         }
     }
-    if (!arquivo.isEmpty() && QFile::exists(arquivo))
-        QFile::remove(arquivo);
     return impressa ? LayoutOutcome::Printed : LayoutOutcome::NotPrinted;
 }
 

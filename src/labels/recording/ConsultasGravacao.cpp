@@ -213,13 +213,11 @@ QStringList gravaLoteAbate()
             QStringLiteral("      set quantidade_peca = nvl(quantidade_peca, 0) + :quantidade_peca "),
             QStringLiteral("    where id_lote_entrada = :id_lote_entrada "),
             QStringLiteral("      and id_lote_abate = :id_lote_abate; "),
-            QStringLiteral("   insert into orbis_pcp.lote_entrada_lote_abate "),
-            QStringLiteral("        ( quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate ) "),
-            QStringLiteral("   select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, :id_lote_abate "),
-            QStringLiteral("     from dual "),
-            QStringLiteral("    where not exists (select 1 from orbis_pcp.lote_entrada_lote_abate x "),
-            QStringLiteral("                       where x.id_lote_entrada = :id_lote_entrada "),
-            QStringLiteral("                         and x.id_lote_abate = :id_lote_abate); "),
+            QStringLiteral("   if sql%notfound then "),
+            QStringLiteral("     insert into orbis_pcp.lote_entrada_lote_abate "),
+            QStringLiteral("          ( quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate ) "),
+            QStringLiteral("     values ( :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, :id_lote_abate ); "),
+            QStringLiteral("   end if; "),
             QStringLiteral(" end; ")};
 }
 
@@ -286,11 +284,19 @@ QStringList liberaPrateleira()
 QStringList cancelaLoteEntrada()
 {
     // The host's delete trigger keeps the box with the motive while the flag is 1. The
-    // flag goes back to 0 also when the delete fails, so that no later delete on this
-    // session is taken for a cancelled label.
+    // rows the job wrote for the box go first: they would be left pointing at no box (or,
+    // under a foreign key, stop the delete). The flag goes back to 0 also when the delete
+    // fails, so that no later delete on this session is taken for a cancelled label.
     return {QStringLiteral(" begin "),
             QStringLiteral("   orbis_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 1; "),
             QStringLiteral("   orbis_pcp.pkg_lote_entrada.v_motivo_nao_impressao ::= :motivo; "),
+            QStringLiteral("   delete /*PRG #8214*/ orbis_pcp.lote_entrada_lote_abate "),
+            QStringLiteral("    where id_lote_entrada = :id_lote_entrada; "),
+            QStringLiteral("   delete /*PRG #8214*/ orbis_pcp.producao_automatica "),
+            QStringLiteral("    where id_lote_entrada = :id_lote_entrada; "),
+            QStringLiteral("   update /*PRG #8214*/ orbis_pcp.etiqueta_interna "),
+            QStringLiteral("      set id_lote_entrada = null "),
+            QStringLiteral("    where id_lote_entrada = :id_lote_entrada; "),
             QStringLiteral("   delete /*PRG #8214*/ orbis_pcp.lote_entrada "),
             QStringLiteral("    where id_lote_entrada = :id_lote_entrada; "),
             QStringLiteral("   orbis_pcp.pkg_lote_entrada.v_cancelando_impressao ::= 0; "),

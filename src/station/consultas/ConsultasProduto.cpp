@@ -1,0 +1,396 @@
+#include "station/consultas/ConsultasProduto.h"
+
+namespace etq::station::sql {
+
+namespace {
+
+QStringList linhas(std::initializer_list<const char*> texto)
+{
+    QStringList l;
+    for (const char* t : texto)
+        l << QString::fromUtf8(t);
+    return l;
+}
+
+} // namespace
+
+QStringList ordemProducaoDefault()
+{
+    return linhas({
+        "SELECT /*PRG# 4902*/ LPAD(T.ID_TABELA_PCP, 9, '0') ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP,",
+        "       NVL2(T.DATA_PROGRAMACAO, 0, 1) GENERICA, T.ID_LINHA_PRODUCAO, I.DATA_ETIQUETA,",
+        "       T.PRIORIDADE, I.PRIORIDADE_PRODUCAO, 2 ORDEM",
+        "  FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "  JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP",
+        "  JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "  JOIN ORBIS_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        " WHERE I.SITUACAO = 'A'",
+        "   /*PRODUTO(I)*/ AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO /*PRODUTO(F)*/",
+        "   AND T.SITUACAO = 'A'",
+        "   AND T.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO",
+        "   AND NVL(I.ID_PROCESSO, 0) = DECODE(:ID_PROCESSO, 0, NVL(I.ID_PROCESSO, 0), :ID_PROCESSO)",
+        "   AND (P.UTILIZA_CONTROLE_PRODUCAO = 0",
+        "        OR (P.UTILIZA_CONTROLE_PRODUCAO = 1",
+        "            AND ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'",
+        "            AND ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('S', 'A')))",
+        "UNION ALL",
+        "SELECT LPAD(T.ID_TABELA_PCP, 9, '0') ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP,",
+        "       NVL2(T.DATA_PROGRAMACAO, 0, 1) GENERICA, T.ID_LINHA_PRODUCAO, I.DATA_ETIQUETA,",
+        "       T.PRIORIDADE, I.PRIORIDADE_PRODUCAO, 1 ORDEM",
+        "  FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "  JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP",
+        "  JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "  JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO",
+        "  JOIN ORBIS_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = LP.CODIGO_EMPRESA",
+        " WHERE I.SITUACAO = 'A'",
+        "   /*PRODUTO(I)*/ AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO /*PRODUTO(F)*/",
+        "   AND T.SITUACAO = 'A'",
+        "   AND T.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO",
+        "   AND T.DATA_PROGRAMACAO = :DATA_PRODUCAO",
+        "   AND NVL(I.ID_PROCESSO, 0) = DECODE(:ID_PROCESSO, 0, NVL(I.ID_PROCESSO, 0), :ID_PROCESSO)",
+        "   AND (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 0",
+        "        OR (P.UTILIZA_CONTROLE_PRODUCAO = 1",
+        "            AND ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'",
+        "            AND ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('A', 'S')))",
+        " ORDER BY 8, 6, 7"});
+}
+
+QStringList prioridadeOP()
+{
+    return linhas({
+        "SELECT /*PRG# 4902*/ LPAD(T.ID_TABELA_PCP, 9, '0') ID_TABELA_PCP, T.PRIORIDADE,",
+        "       TRUNC(NVL(I.DATA_ETIQUETA, SYSDATE)) DATA_ORDENACAO, I.ID_ITEM_TABELA_PCP,",
+        "       NVL2(T.DATA_PROGRAMACAO, 0, 1) GENERICA, I.DATA_ETIQUETA, T.DESCRICAO,",
+        "       I.PRIORIDADE_PRODUCAO",
+        "  FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "  JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP",
+        "  JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "  JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO",
+        "  LEFT JOIN ORBIS_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = LP.CODIGO_EMPRESA",
+        " WHERE I.SITUACAO = 'A'",
+        "   AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO",
+        "   AND T.SITUACAO = 'A'",
+        "   AND T.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO",
+        "   AND NVL(I.ID_PROCESSO, 0) = DECODE(:ID_PROCESSO, 0, NVL(I.ID_PROCESSO, 0), :ID_PROCESSO)",
+        "   AND NVL(ORBIS_PCP.PKG_LINHA_PRODUCAO.VISUALIZAOPTURNO(T.ID_TABELA_PCP, LP.ID_LINHA_PRODUCAO, 'I'), 1) = 1",
+        "   AND (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 0",
+        "        OR (ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'",
+        "            AND ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('A', 'S')))",
+        " ORDER BY T.PRIORIDADE, I.PRIORIDADE_PRODUCAO, 3"});
+}
+
+QStringList ordemProducao()
+{
+    return linhas({
+        "SELECT /*PRG# 4902*/ T.ID_TABELA_PCP, LPAD(T.ID_TABELA_PCP, 9, '0') || ' - ' || T.DESCRICAO DESCRICAO,",
+        "       T.OPERACAO, IT.ID_ITEM_TABELA_PCP, IT.SITUACAO, IT.CODIGO_PRODUTO, IT.PRIORIDADE_PRODUCAO,",
+        "       IT.CODIGO_ALMOXARIFADO, IT.IMPRIME_ETIQUETA_PALLET, IT.ID_LAYOUT_ETIQUETA_PALLET,",
+        "       IT.QUANTIDADE_PRODUZIDA_PALLET,",
+        "       DECODE(IT.UNIDADE_PRODUZIDA_PALLET, 'C', 'Cx', 'Kg') UNIDADE_PRODUZIDA_PALLET,",
+        "       NVL(IT.ENDERECAR_AUTOMATICAMENTE, 0) ENDERECAR_AUTOMATICAMENTE,",
+        "       IT.ID_ENDERECO_ALMOXARIFADO, IT.PALLET_DISTINTO, IT.EXIGE_ETIQUETA_INTERNA",
+        "  FROM ORBIS_PCP.TABELA_PCP T",
+        "  LEFT JOIN (SELECT X.*",
+        "               FROM (SELECT I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, I.SITUACAO, PR.CODIGO_PRODUTO,",
+        "                            I.PRIORIDADE_PRODUCAO, M.CODIGO_ALMOXARIFADO, I.IMPRIME_ETIQUETA_PALLET,",
+        "                            I.ID_LAYOUT_ETIQUETA_PALLET, I.QUANTIDADE_PRODUZIDA_PALLET,",
+        "                            I.UNIDADE_PRODUZIDA_PALLET, I.ENDERECAR_AUTOMATICAMENTE,",
+        "                            I.ID_ENDERECO_ALMOXARIFADO, I.PALLET_DISTINTO,",
+        "                            D.EXIGE_ETIQUETA_INTERNA, LP.PERMITE_SELECIONAR_OP,",
+        "                            ROW_NUMBER() OVER (PARTITION BY I.ID_TABELA_PCP",
+        "                                               ORDER BY T2.PRIORIDADE, I.PRIORIDADE_PRODUCAO) POSICAO",
+        "                       FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "                       JOIN ORBIS_PCP.TABELA_PCP T2 ON T2.ID_TABELA_PCP = I.ID_TABELA_PCP",
+        "                       JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "                       LEFT JOIN ORBIS_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL",
+        "                       LEFT JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T2.ID_LINHA_PRODUCAO",
+        "                       LEFT JOIN ORBIS_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
+        "                       LEFT JOIN ORBIS_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE",
+        "                      WHERE I.ID_TABELA_PCP IN (SELECT C.NUMERO FROM ORBIS.CLAUSULA_IN C WHERE C.CHAVE = 9)",
+        "                        AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO",
+        "                        AND I.SITUACAO <> 'C') X",
+        "              WHERE (X.POSICAO = 1 AND X.PERMITE_SELECIONAR_OP = 0)",
+        "                 OR X.PERMITE_SELECIONAR_OP = 1) IT ON IT.ID_TABELA_PCP = T.ID_TABELA_PCP",
+        " WHERE T.ID_TABELA_PCP IN (SELECT C.NUMERO FROM ORBIS.CLAUSULA_IN C WHERE C.CHAVE = 9)",
+        "   AND TRUNC(T.DATA_PROGRAMACAO) <= TRUNC(SYSDATE)",
+        "   AND NVL(ORBIS_PCP.PKG_LINHA_PRODUCAO.VISUALIZAOPTURNO(T.ID_TABELA_PCP, T.ID_LINHA_PRODUCAO, 'I'), 1) = 1",
+        " ORDER BY T.PRIORIDADE"});
+}
+
+QStringList detalhesProduto()
+{
+    return linhas({
+        "SELECT /*PRG# 4902*/ PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.CODIGO_BARRA,",
+        "       PR.ID_EMBALAGEM, PR.PERMITE_PESO_PADRAO, PR.TIPO_PESO_PADRAO,",
+        "       NVL(PR.QUANTIDADE_EMBALAGEM, 0) QUANTIDADE_EMBALAGEM,",
+        "       NVL(PR.EMBALAGEM_INDIVIDUAL, 0) EMBALAGEM_INDIVIDUAL,",
+        "       NVL(PR.EMBALAGEM_COLETIVA, 0) EMBALAGEM_COLETIVA, PR.ESPECIE_VOLUME,",
+        "       NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, NVL(PR.PESO_BRUTO, 0) PESO_BRUTO,",
+        "       PR.TIPO_CLASSIFICACAO, PR.UTILIZA_GANCHEIRA, PR.TARA_GANCHEIRA, PR.TARA_CARRETILHA,",
+        "       PR.VALIDA_PRODUCAO_PESO_PADRAO, PR.VARIACAO_PESO_PADRAO_MINIMO, PR.VARIACAO_PESO_PADRAO_MAXIMO,",
+        "       M.ID_LAYOUT_EXP, L.ORIGEM,",
+        "       OP.ID_TABELA_PCP, OP.ID_ITEM_TABELA_PCP, OP.ID_ORDEM_VENDA, OP.DATA_PRODUCAO, OP.OPERACAO,",
+        "       NVL(OP.QTD_MINIMA_PECAS, 0) QTD_MINIMA_PECAS, NVL(OP.QTD_MAXIMA_PECAS, 0) QTD_MAXIMA_PECAS,",
+        "       OP.QUANTIDADE_PRODUZIR + OP.QUANTIDADE_PRODUZIR * NVL(OP.TOLERANCIA, 0) / 100 QUANTIDADE_PRODUZIR,",
+        "       NVL(OP.DIAS_VALIDADE, PR.DIAS_VALIDADE) DIAS_VALIDADE,",
+        "       NVL(OP.TIPO_UNIDADE_MEDIDA, 'U') TIPO_UNIDADE_MEDIDA,",
+        "       NVL(OP.LIMITE_MINIMO_PESO, 0) LIMITE_MINIMO_PESO, NVL(OP.LIMITE_MAXIMO_PESO, 0) LIMITE_MAXIMO_PESO,",
+        "       OP.NUMERO_LOTE, OP.OPERACAO_LOTE, OP.ID_PARAMETRO_LOTE,",
+        "       NVL(OP.TARA_ORDEM_PRODUCAO, 0) TARA_ORDEM_PRODUCAO, NVL(OP.ID_IDIOMA, LY.ID_IDIOMA) ID_IDIOMA,",
+        "       CASE WHEN NVL(PR.CALCULA_VALIDADE_SOBRE, 'E') = 'E'",
+        "            THEN OP.DATA_ETIQUETA + NVL(OP.DIAS_VALIDADE, PR.DIAS_VALIDADE)",
+        "            ELSE OP.DATA_ABATE + NVL(OP.DIAS_VALIDADE, PR.DIAS_VALIDADE) END DATA_VALIDADE,",
+        "       OP.DATA_ETIQUETA, NVL(OP.IMPRIME_VALIDADE, 1) IMPRIME_VALIDADE,",
+        "       OP.TARA_EMBALAGEM TARA_EMBALAGEM_ORDEM, OP.DATA_ABATE, OP.DIAS_CONGELAMENTO, OP.SEXO,",
+        "       CASE WHEN NVL(PR.PESO_BRUTO, 0) = 0 THEN 0",
+        "            WHEN L.ORIGEM = 'T' THEN PR.PESO_BRUTO * 10 / 100",
+        "            WHEN OP.ID_ITEM_TABELA_PCP IS NOT NULL",
+        "            THEN NVL(OP.LIMITE_MINIMO_PESO,",
+        "                     PR.PESO_BRUTO - PR.PESO_BRUTO * NVL(OP.PERCENTUAL_VARIACAO_EMBALAGEM, 0) / 100)",
+        "            ELSE PR.PESO_BRUTO * 30 / 100 END LIMITE_PESO,",
+        "       LY.ATIVO, NVL(OP.LOTE_ABATE_ETIQUETA, 0) LOTE_ABATE_ETIQUETA,",
+        "       CASE WHEN OP.OPERACAO = 'P'",
+        "             AND (PR.EXIGE_ETIQUETA_INTERNA = 1 OR OP.EXIGE_ETIQUETA_DESTINO = 1)",
+        "            THEN 1 ELSE 0 END EXIGE_ETIQUETA_INTERNA,",
+        "       NVL((SELECT MAX(NVL(PPR.RETORNO_MP_ETIQUETA_POR_PECA, 0))",
+        "              FROM ORBIS_PCP.PARAMETROS_PRODUTO_RETORNO PPR",
+        "              JOIN ORBIS_PCP.PARAMETROS PA ON PA.ID_PARAMETROS = PPR.ID_PARAMETROS",
+        "             WHERE PA.CODIGO_EMPRESA = OP.CODIGO_EMPRESA",
+        "               AND PPR.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO), 0) RETORNO_MP_ETIQUETA_POR_PECA",
+        "  FROM ORBIS_VEN.PRODUTO PR",
+        "  JOIN ORBIS_VEN.LINHA L ON L.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA",
+        "  LEFT JOIN ORBIS_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL",
+        "  LEFT JOIN ORBIS_VEN.LAYOUT_EXP LY ON LY.ID_LAYOUT_EXP = M.ID_LAYOUT_EXP",
+        "  LEFT JOIN (SELECT I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, I.SEQUENCIAL_PRODUTO,",
+        "                    NVL(T.ID_ORDEM_VENDA, I.ID_ORDEM_VENDA) ID_ORDEM_VENDA, I.DATA_PRODUCAO,",
+        "                    T.OPERACAO, T.ORIGEM, T.CODIGO_EMPRESA, T.LOTE_ABATE_ETIQUETA,",
+        "                    I.QTD_MINIMA_PECAS, I.QTD_MAXIMA_PECAS, I.QUANTIDADE_PRODUZIR, I.TOLERANCIA,",
+        "                    I.DIAS_VALIDADE, I.TIPO_UNIDADE_MEDIDA, I.LIMITE_MINIMO_PESO, I.LIMITE_MAXIMO_PESO,",
+        "                    I.PERCENTUAL_VARIACAO_EMBALAGEM, PL.NUMERO_LOTE, PL.OPERACAO OPERACAO_LOTE,",
+        "                    I.ID_PARAMETRO_LOTE, I.TARA_ORDEM_PRODUCAO, I.ID_IDIOMA, I.DATA_ETIQUETA,",
+        "                    I.IMPRIME_VALIDADE, I.TARA_EMBALAGEM, I.DATA_ABATE, I.DIAS_CONGELAMENTO, I.SEXO,",
+        "                    D.EXIGE_ETIQUETA_INTERNA EXIGE_ETIQUETA_DESTINO",
+        "               FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "               JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP",
+        "               LEFT JOIN ORBIS_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = I.ID_PARAMETRO_LOTE",
+        "               LEFT JOIN ORBIS_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
+        "               LEFT JOIN ORBIS_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE",
+        "              WHERE I.ID_TABELA_PCP = :ORDEM_PRODUCAO",
+        "                AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP) OP",
+        "         ON OP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO",
+        " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO",
+        "   AND NVL(OP.ORIGEM, L.ORIGEM) = :ORIGEM"});
+}
+
+QStringList codigoBarra()
+{
+    return linhas({"SELECT /*PRG# 4902*/ P.CODIGO_PRODUTO",
+                   "  FROM ORBIS_VEN.PRODUTO P",
+                   "  JOIN ORBIS_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+                   " WHERE E.CODIGO_EAN = :CODIGO_BARRA"});
+}
+
+QStringList produtoPorEan()
+{
+    return linhas({"SELECT /*PRG# 4902*/ P.CODIGO_PRODUTO",
+                   "  FROM ORBIS_VEN.PRODUTO P",
+                   "  JOIN ORBIS_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+                   " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                   "   AND E.PADRAO = '13'",
+                   "   AND E.CODIGO_EAN = :CODIGO_EAN"});
+}
+
+QStringList produtoComEan()
+{
+    return linhas({"SELECT /*PRG# 4902*/ P.SEQUENCIAL_PRODUTO, NVL(P.UTILIZA_PRE_PESAGEM, 0) UTILIZA_PRE_PESAGEM",
+                   "  FROM ORBIS_VEN.PRODUTO P",
+                   "  JOIN ORBIS_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+                   " WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"});
+}
+
+QStringList bloqueioProduto()
+{
+    return linhas({"SELECT /*PRG# 4902*/ H.TIPO",
+                   "  FROM ORBIS_MAT.HISTORICO_BLOQUEIO_MATERIAL H",
+                   " WHERE H.ID_HISTORICO_BLOQUEIO_MATERIAL =",
+                   "       (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)",
+                   "          FROM ORBIS_MAT.HISTORICO_BLOQUEIO_MATERIAL H2",
+                   "          JOIN ORBIS_VEN.PRODUTO P ON P.CODIGO_MATERIAL = H2.CODIGO_MATERIAL",
+                   "         WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO)"});
+}
+
+QStringList situacaoOrdem()
+{
+    return linhas({"SELECT /*PRG# 4902*/ T.SITUACAO, T.OPERACAO, NVL(I.DATA_ABATE, SYSDATE) DATA_ABATE,",
+                   "       I.IMPRIMIR_DATA_ABATE_REPROCESSO",
+                   "  FROM ORBIS_PCP.TABELA_PCP T",
+                   "  JOIN ORBIS_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP",
+                   "  JOIN ORBIS_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+                   " WHERE T.ID_TABELA_PCP = :ID_TABELA_PCP",
+                   "   AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO",
+                   " ORDER BY I.PRIORIDADE_PRODUCAO"});
+}
+
+QStringList destinoOrdemVenda()
+{
+    return linhas({"SELECT /*PRG# 4902*/ D.UTILIZA_CONTROLE_PECA, D.DATA_PRODUCAO_DATA_ABATE,",
+                   "       D.LOTE_ABATE_TESTEIRA, D.EXIGE_ETIQUETA_INTERNA",
+                   "  FROM ORBIS_VEN.ORDEM_VENDA OV",
+                   "  JOIN ORBIS_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE",
+                   " WHERE OV.ID_ORDEM_VENDA = :ID_ORDEM_VENDA"});
+}
+
+QStringList destinoPadrao()
+{
+    return linhas({"SELECT /*PRG# 4902*/ D.UTILIZA_CONTROLE_PECA, D.DATA_PRODUCAO_DATA_ABATE,",
+                   "       D.LOTE_ABATE_TESTEIRA, D.EXIGE_ETIQUETA_INTERNA",
+                   "  FROM ORBIS_PEC.DESTINO_ABATE D",
+                   " WHERE D.MERCADO_INTERNO = 1",
+                   "   AND D.TIPO_DESTINO = 'D'",
+                   " ORDER BY D.ID_DESTINO_ABATE"});
+}
+
+QStringList permiteAlterarDataImpressa()
+{
+    return linhas({"SELECT /*PRG# 4902*/ NVL(F.PERMITE_ALTERAR_DATA_IMPRESSA, 0) PERMITE_ALTERAR_DATA_IMPRESSA",
+                   "  FROM ORBIS_RH.FUNCIONARIO F",
+                   " WHERE UPPER(F.USERNAME) = UPPER(:USUARIO)"});
+}
+
+QStringList buscaOP()
+{
+    return linhas({
+        "SELECT /*PRG# 4902*/ CODIGO_PRODUTO, ID_PROCESSO, POSSUI_PROCESSO_AGRUPADO, ID_TABELA_PCP",
+        "  FROM (SELECT PR.CODIGO_PRODUTO, 0 ID_PROCESSO, 0 POSSUI_PROCESSO_AGRUPADO, I.ID_TABELA_PCP,",
+        "               I.PRIORIDADE_PRODUCAO ORDEM",
+        "          FROM ORBIS_PCP.ITEM_TABELA_PCP I",
+        "          JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "         WHERE :TIPO_ETIQUETA <> 'OP'",
+        "           AND I.ID_TABELA_PCP = :ID_TABELA_PCP",
+        "           AND I.SITUACAO <> 'C'",
+        "           AND NVL(I.ID_PROCESSO, 0) = DECODE(:ID_PROCESSO, 0, NVL(I.ID_PROCESSO, 0), :ID_PROCESSO)",
+        "        UNION ALL",
+        "        SELECT DESTINO.CODIGO_PRODUTO, DESTINO.ID_PROCESSO, DESTINO.POSSUI_PROCESSO_AGRUPADO,",
+        "               DESTINO.ID_TABELA_PCP, 0 ORDEM",
+        "          FROM (SELECT PR2.CODIGO_PRODUTO, I2.ID_PROCESSO,",
+        "                       (SELECT COUNT(*) FROM ORBIS_PCP.LINHA_PRODUCAO_PROCESSO G",
+        "                         WHERE G.ID_LINHA_PRODUCAO = LPP.ID_LINHA_PRODUCAO",
+        "                           AND G.AGRUPAR = LPP.AGRUPAR",
+        "                           AND G.ID_PROCESSO <> LPP.ID_PROCESSO) POSSUI_PROCESSO_AGRUPADO,",
+        "                       T2.ID_TABELA_PCP",
+        "                  FROM ORBIS_PCP.ITEM_TABELA_PCP I0",
+        "                  JOIN ORBIS_VEN.PRODUTO PR0 ON PR0.SEQUENCIAL_PRODUTO = I0.SEQUENCIAL_PRODUTO",
+        "                  JOIN ORBIS_PCP.SAIDA_PRODUCAO_PROCESSOS S ON S.ID_ITEM_TABELA_PCP_ORIGEM = I0.ID_ITEM_TABELA_PCP",
+        "                  JOIN ORBIS_PEC.PESAGEM_DESOSSA PD ON PD.ID_PESAGEM_DESOSSA = S.ID_PESAGEM_DESOSSA",
+        "                  JOIN ORBIS_VEN.PRODUTO PRD ON PRD.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO",
+        "                  JOIN ORBIS_PCP.ORDEM_PRODUCAO OPR ON OPR.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO",
+        "                  JOIN ORBIS_PCP.TABELA_PCP T2 ON T2.ID_TABELA_PCP = OPR.ID_TABELA_PCP",
+        "                  JOIN ORBIS_PCP.ITEM_TABELA_PCP I2 ON I2.ID_TABELA_PCP = T2.ID_TABELA_PCP",
+        "                  JOIN ORBIS_VEN.PRODUTO PR2 ON PR2.SEQUENCIAL_PRODUTO = I2.SEQUENCIAL_PRODUTO",
+        "                  JOIN ORBIS_PCP.LINHA_PRODUCAO_PROCESSO LPP ON LPP.ID_LINHA_PRODUCAO = T2.ID_LINHA_PRODUCAO",
+        "                                                          AND LPP.ID_PROCESSO = I2.ID_PROCESSO",
+        "                 WHERE :TIPO_ETIQUETA = 'OP'",
+        "                   AND I0.ID_TABELA_PCP = :ID_TABELA_PCP",
+        "                   AND PR0.CODIGO_PRODUTO = :CODIGO_PRODUTO",
+        "                   AND EXISTS (SELECT 1 FROM ORBIS_PCP.FICHA_TECNICA_ITEM FI",
+        "                                WHERE FI.ESPECIE = 'M' AND FI.CODIGO_MATERIAL = PRD.CODIGO_MATERIAL)",
+        "                 ORDER BY I2.PRIORIDADE_PRODUCAO) DESTINO",
+        "         WHERE ROWNUM = 1)",
+        " ORDER BY ORDEM"});
+}
+
+QStringList produtoFichaTecnica()
+{
+    return linhas({"SELECT /*PRG# 4902*/ P.CODIGO_PRODUTO",
+                   "  FROM ORBIS_VEN.PRODUTO P",
+                   " WHERE EXISTS (SELECT 1",
+                   "                 FROM ORBIS_PCP.FICHA_TECNICA_ITEM FI",
+                   "                 JOIN ORBIS_VEN.PRODUTO O ON O.CODIGO_MATERIAL = FI.CODIGO_MATERIAL",
+                   "                WHERE FI.ID_FICHA_TECNICA = P.ID_FICHA_TECNICA",
+                   "                  AND FI.ESPECIE = 'M'",
+                   "                  AND O.CODIGO_PRODUTO = :CODIGO_PRODUTO)",
+                   " ORDER BY P.CODIGO_PRODUTO"});
+}
+
+QStringList verificaPrateleira()
+{
+    return linhas({"SELECT /*PRG# 4902*/ IP.ID_ITEM_PRATELEIRA, PT.CORREDOR, PT.NUMERO_PRATELEIRA, IP.NIVEL,",
+                   "       IP.POSICAO, IP.ID_LOTE_ENTRADA",
+                   "  FROM ORBIS_PCP.PRATELEIRA PT",
+                   "  JOIN ORBIS_PCP.ITEM_PRATELEIRA IP ON IP.ID_PRATELEIRA = PT.ID_PRATELEIRA",
+                   " WHERE PT.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                   " ORDER BY PT.CORREDOR, PT.NUMERO_PRATELEIRA, IP.NIVEL, IP.POSICAO"});
+}
+
+QStringList prateleiraProduto()
+{
+    return linhas({"SELECT /*PRG# 4902*/ IP.ID_ITEM_PRATELEIRA",
+                   "  FROM ORBIS_PCP.PRATELEIRA PT",
+                   "  JOIN ORBIS_PCP.ITEM_PRATELEIRA IP ON IP.ID_PRATELEIRA = PT.ID_PRATELEIRA",
+                   " WHERE PT.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                   "   AND IP.ID_LOTE_ENTRADA IS NULL",
+                   " ORDER BY PT.CORREDOR, PT.NUMERO_PRATELEIRA, IP.NIVEL, IP.POSICAO"});
+}
+
+QStringList sequencialProduto()
+{
+    return linhas({"SELECT /*PRG# 4902*/ P.SEQUENCIAL_PRODUTO FROM ORBIS_VEN.PRODUTO P",
+                   " WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"});
+}
+
+QString pesquisaProduto(qint64 empresa, qint64 linha, qint64 processo)
+{
+    const QString e = QString::number(empresa);
+    const QString l = QString::number(linha);
+    const QString filtroProcesso =
+        processo > 0 ? QStringLiteral("  AND ID_PROCESSO = ") + QString::number(processo) : QString();
+    // Products whose newest block event is a block are not offered.
+    const QString naoBloqueado = QStringLiteral(
+        "   AND NOT EXISTS (SELECT 1 FROM ORBIS_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
+        "                    WHERE H.CODIGO_MATERIAL = PR.CODIGO_MATERIAL AND H.TIPO = 'B'\n"
+        "                      AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)\n"
+        "                            FROM ORBIS_MAT.HISTORICO_BLOQUEIO_MATERIAL H2\n"
+        "                           WHERE H2.CODIGO_MATERIAL = PR.CODIGO_MATERIAL))\n");
+    return QStringLiteral(
+               "SELECT /*PRG# 4902*/ DISTINCT CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\",\n"
+               "       CODIGO_EAN \"Código de Barra\", PRIORIDADE_PRODUCAO \"Prioridade Produção\"\n"
+               "  FROM (SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO, E.CODIGO_EAN, I.PRIORIDADE_PRODUCAO, I.ID_PROCESSO\n"
+               "          FROM ORBIS_PCP.PARAMETROS P\n"
+               "          JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = P.ID_TABELA_PCP\n"
+               "          JOIN ORBIS_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP\n"
+               "          JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+               "          JOIN ORBIS_VEN.LINHA LV ON LV.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA\n"
+               "          JOIN ORBIS_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO\n"
+               "         WHERE P.CODIGO_EMPRESA = %1\n"
+               "           AND E.CODIGO_EMPRESA = %1\n"
+               "           AND T.SITUACAO = 'A'\n"
+               "           AND I.SITUACAO = 'A'\n"
+               "           AND (P.UTILIZA_CONTROLE_PRODUCAO = 0 OR\n"
+               "                (P.UTILIZA_CONTROLE_PRODUCAO = 1 AND\n"
+               "                 ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada'))\n"
+               "%3"
+               "        UNION\n"
+               "        SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO, E.CODIGO_EAN, I.PRIORIDADE_PRODUCAO, I.ID_PROCESSO\n"
+               "          FROM ORBIS_PCP.TABELA_PCP T\n"
+               "          JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO\n"
+               "          JOIN ORBIS_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = LP.CODIGO_EMPRESA\n"
+               "          JOIN ORBIS_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP\n"
+               "          JOIN ORBIS_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+               "          JOIN ORBIS_VEN.LINHA LV ON LV.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA\n"
+               "          JOIN ORBIS_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO\n"
+               "         WHERE T.ID_LINHA_PRODUCAO = %2\n"
+               "           AND E.CODIGO_EMPRESA = %1\n"
+               "           AND T.SITUACAO = 'A'\n"
+               "           AND I.SITUACAO = 'A'\n"
+               "           AND (NVL(P.UTILIZA_CONTROLE_PRODUCAO, 0) = 0 OR\n"
+               "                (P.UTILIZA_CONTROLE_PRODUCAO = 1 AND\n"
+               "                 ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP(T.ID_TABELA_PCP) = 'Iniciada' AND\n"
+               "                 ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO(T.ID_TABELA_PCP) IN ('A', 'S')))\n"
+               "%3"
+               "       ) X\n"
+               " WHERE 1 = 1%4\n"
+               " ORDER BY 4")
+        .arg(e, l, naoBloqueado, filtroProcesso);
+}
+
+} // namespace etq::station::sql
