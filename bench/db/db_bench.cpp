@@ -242,6 +242,12 @@ Raw& raw()
                                   "' AS ORBIS_PCP; PRAGMA ORBIS_PCP.journal_mode = WAL; "
                                   "PRAGMA ORBIS_PCP.synchronous = NORMAL";
         sqlite3_exec(x.db, attach.constData(), nullptr, nullptr, nullptr);
+        // The table's date triggers name the layer's text-to-date function; they fire only
+        // for text, which the baseline never writes.
+        sqlite3_create_function_v2(
+            x.db, "ETQ_TEXT_TO_DATE", 1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error(ctx, "not expected", -1); },
+            nullptr, nullptr, nullptr);
         x.sequences = openRaw(dir.filePath(QStringLiteral("sequences.sqlite")));
         x.next = prepareRaw(x.sequences,
                             "UPDATE ETQ_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE SCHEMA_NAME = ?1 "
