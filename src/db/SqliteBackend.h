@@ -75,7 +75,8 @@ private:
     void exec(const QString& sql);
     sqlite3_stmt* prepare(const QString& sql, bool* cached);
     void release(sqlite3_stmt* stmt, bool cached);
-    ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last);
+    ResultSet run(const QString& sql, const std::shared_ptr<const Translation>& translation,
+                  const QVector<Param>& params, bool last);
     void schemaChanged();
     [[noreturn]] void fail(const QString& context = {}) const;
 
@@ -86,6 +87,7 @@ private:
     QString memoryName_;
     QDir dir_;
     QSet<QString> attached_;
+    QHash<QString, qint64> missingSchemas_; // name -> when it was found missing (ms)
     quint64 version_ = 0;
 
     struct CachedTranslation {
@@ -94,6 +96,14 @@ private:
     };
     QHash<QString, CachedTranslation> translations_;
     QHash<QString, sqlite3_stmt*> statements_;
+    // Result columns of a cached statement (names made unique, kinds), for the
+    // translation they were worked out with.
+    struct ColumnShape {
+        std::shared_ptr<const Translation> translation;
+        std::vector<FieldDef> columns;
+        std::vector<ExprKind> kinds;
+    };
+    QHash<sqlite3_stmt*, ColumnShape> shapes_;
     mutable QHash<QString, QVector<ColumnInfo>> columns_;
     std::unique_ptr<SequenceStore> sequences_;
     QHash<QString, qint64> currentValues_;

@@ -115,3 +115,24 @@ TEST(EtiquetasHost, DemoWithoutPasswordsCreatesNothing)
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(QFileInfo::exists(dir));
 }
+
+TEST(EtiquetasHost, SqlShellRunsHostRoutinesOnTheDemoPlantUnlessToldNotTo)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("x"));
+    ASSERT_EQ(run("etiquetas-host", {QStringLiteral("init"), dir, QStringLiteral("--demo"), QStringLiteral("--settings"),
+                                     writeSettings(tmp)})
+                  .code,
+              0);
+    const QStringList login = {QStringLiteral("--db"), dir, QStringLiteral("--user"), QStringLiteral("operador"),
+                               QStringLiteral("--password"), QStringLiteral("senha-op")};
+    const QStringList steps = {QStringLiteral("-c"), QStringLiteral("BEGIN ORBIS.SET_NLS_PARAMETERS; END;"),
+                               QStringLiteral("-c"), QStringLiteral("SELECT TO_CHAR(1234.5,'FM9G990D00') X FROM DUAL")};
+    const Outcome nls = run("etiquetas-sql", login + steps);
+    EXPECT_EQ(nls.code, 0) << nls.err.toStdString();
+    EXPECT_EQ(nls.out, QStringLiteral("X\n1.234,50\n"));
+
+    const Outcome without = run("etiquetas-sql", login + QStringList{QStringLiteral("--no-host-routines")} + steps);
+    EXPECT_EQ(without.code, 1);
+    EXPECT_TRUE(without.err.contains(QStringLiteral("PLS-00201"))) << without.err.toStdString();
+}

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/OracleFormat.h"
 #include "db/SqlScript.h"
+#include "host/HostRoutines.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,8 +20,13 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password P]] [-c SQL]... [-f FILE]...\n"
+    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password P]] [--no-host-routines]
+"
+                 "                     [-c SQL]... [-f FILE]...
+"
                  "  A FILE holds statements separated by lines with a single \"/\" or by \";\" at line end.\n"
+                 "  On a host database the host's routines (ORBIS.SET_NLS_PARAMETERS, PKG_...) are registered,\n"
+                 "  as the host program has them; --no-host-routines leaves them out.\n"
                  "  Without --password the password is read from ETIQUETAS_SQL_PASSWORD.\n";
 }
 
@@ -40,6 +46,17 @@ QString cell(const QVariant& v)
     }
 }
 
+// A host database holds the host's users table.
+bool isHostDatabase(etq::db::Connection& connection)
+{
+    try {
+        connection.execute(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(etq::db::kUsersTable)));
+        return true;
+    } catch (const etq::db::DbError&) {
+        return false;
+    }
+}
+
 struct Step {
     bool file;
     QString text;
@@ -51,6 +68,7 @@ int main(int argc, char** argv)
 {
     QString location, user, password;
     bool passwordGiven = false;
+    bool hostRoutines = true;
     std::vector<Step> steps;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -68,7 +86,9 @@ int main(int argc, char** argv)
         else if (arg == QLatin1String("--password")) {
             password = next();
             passwordGiven = true;
-        } else if (arg == QLatin1String("-c"))
+        } else if (arg == QLatin1String("--no-host-routines"))
+            hostRoutines = false;
+        else if (arg == QLatin1String("-c"))
             steps.push_back({false, next()});
         else if (arg == QLatin1String("-f"))
             steps.push_back({true, next()});
@@ -92,6 +112,8 @@ int main(int argc, char** argv)
     try {
         auto connection = etq::db::Connection::open(location, user, password);
         password.fill(QLatin1Char('\0'));
+        if (hostRoutines && isHostDatabase(*connection))
+            etq::host::registerHostRoutines(*connection);
         for (const Step& step : steps) {
             QStringList statements;
             if (step.file) {

@@ -2,7 +2,40 @@
 // "||" and "/", and text literals compared with dates.
 #include "db/rewriter/Rewriter.h"
 
+#include <QRegularExpression>
+
 namespace etq::db::rewrite {
+
+namespace {
+
+// A literal the database would keep only approximately is refused: a whole number beyond
+// 64 bits, or a fraction with more significant digits than a double holds exactly.
+void checkNumberLiteral(const QString& text)
+{
+    const bool whole = !text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E');
+    if (whole) {
+        if (text.size() > 18) {
+            bool ok = false;
+            text.toLongLong(&ok);
+            if (!ok)
+                throw DbError(QStringLiteral("ORA-01426: numeric overflow (%1 has more digits than are kept exactly)")
+                                  .arg(text));
+        }
+        return;
+    }
+    QString mantissa = text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
+    mantissa.remove(u'.');
+    int b = 0;
+    while (b < mantissa.size() && mantissa[b] == u'0')
+        ++b;
+    int e = int(mantissa.size());
+    while (e > b && mantissa[e - 1] == u'0')
+        --e;
+    if (e - b > 15)
+        throw DbError(QStringLiteral("ORA-01426: numeric overflow (%1 has more digits than are kept exactly)").arg(text));
+}
+
+} // namespace
 
 struct Piece {
     enum Cls { Operand, Operator, Keyword, Other };
@@ -66,6 +99,7 @@ QString Rewriter::expr(int b, int e, const Scope* scope)
             ++i;
             continue;
         case TokenType::Number:
+            checkNumberLiteral(tk.text);
             pieces.push_back({tk.text, Piece::Operand, i, i + 1});
             ++i;
             continue;

@@ -138,8 +138,21 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
     } savedMode{*this, rownumUse_, rownumBlock_};
     rownumUse_ = RownumUse::None;
     rownumBlock_ = -1;
-    const bool counted = usesRownum(i, tail) && !rownumFitsLimit(b, i, listEnd, tail);
-    if (counted) {
+    bool counted = usesRownum(i, tail) && !rownumFitsLimit(b, i, listEnd, tail);
+    const std::vector<int> whereAt = splitAt(listEnd, tail, [this](int k) { return word(k, "WHERE"); });
+    const std::vector<int> afterWhere = splitAt(listEnd, tail, [this](int k) {
+        return word(k, "GROUP") || word(k, "ORDER") || word(k, "HAVING");
+    });
+    const bool ordered =
+        !splitAt(listEnd, tail, [this](int k) { return word(k, "ORDER") && word(k + 1, "BY"); }).empty();
+    if (counted && !word(i - 1, "DISTINCT") &&
+        splitAt(listEnd, tail, [this](int k) { return word(k, "GROUP") || word(k, "HAVING"); }).empty() &&
+        (whereAt.empty() || !usesRownum(whereAt.front(), afterWhere.empty() ? tail : afterWhere.front()))) {
+        // ROWNUM only read, never tested: the rows' numbers in the order they pass, which a
+        // window function gives afresh on every run of a (correlated) subquery.
+        counted = false;
+        rownumUse_ = RownumUse::Window;
+    } else if (counted) {
         rownumBlock_ = out_.rownumCounters++;
         rownumUse_ = RownumUse::Current;
     }
@@ -205,8 +218,13 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
         s += QStringLiteral(" FROM (SELECT ") + innerAggregates.join(QStringLiteral(", ")) + QLatin1Char(' ') +
              rowLimitedRest(listEnd, groupsEnd, &scope) + QLatin1Char(')');
     } else if (listEnd < tail) {
-        s += QLatin1Char(' ') + (counted ? rownumCountedRest(listEnd, tail, &scope, rownumBlock_)
-                                         : rowLimitedRest(listEnd, tail, &scope));
+        const QString rest = counted ? rownumCountedRest(listEnd, tail, &scope, rownumBlock_)
+                                     : rowLimitedRest(listEnd, tail, &scope);
+        s += QLatin1Char(' ') + rest;
+        // An ordered subquery stays a query of its own (a LIMIT keeps SQLite from merging
+        // it into the outer one), so whoever numbers its rows sees them in its order.
+        if (!top && ordered && !rest.contains(QLatin1String(" LIMIT ")))
+            s += QStringLiteral(" LIMIT -1");
     }
     return s;
 }

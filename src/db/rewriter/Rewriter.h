@@ -63,7 +63,7 @@ private:
     // ROWNUM of the query block being rewritten: a counter of the rows that passed its
     // WHERE (Rownum.cpp). In the WHERE, ROWNUM is the number the row would get; elsewhere
     // the number it got.
-    enum class RownumUse { None, Candidate, Current };
+    enum class RownumUse { None, Candidate, Current, Window };
     RownumUse rownumUse_ = RownumUse::None;
     int rownumBlock_ = -1;
     // Token ranges replaced by ready-made SQL (the inner aggregates of MAX(SUM(x))).

@@ -178,6 +178,8 @@ QString Rewriter::rownumSql()
 {
     if (rownumUse_ == RownumUse::None)
         throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: ROWNUM is only supported in a query"));
+    if (rownumUse_ == RownumUse::Window)
+        return QStringLiteral("ROW_NUMBER() OVER ()");
     const QString state = param(QString::fromLatin1(kRownumParam));
     return QStringLiteral("%1(%2, %3)")
         .arg(rownumUse_ == RownumUse::Candidate ? QStringLiteral("ETQ_ROWNUM_NEXT") : QStringLiteral("ETQ_ROWNUM"),
