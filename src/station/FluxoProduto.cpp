@@ -1,6 +1,7 @@
 #include "station/FluxoProduto.h"
 
 #include "dialogs/ErrorReporting.h"
+#include "dialogs/ListaConsulta.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "session/Abort.h"
 #include "session/Lookups.h"
@@ -74,11 +75,25 @@ bool visivel(QWidget* w) { return w && !w->isHidden(); }
 FluxoProduto::FluxoProduto(QWidget* formulario, std::function<ContextoProduto()> contexto, QObject* parent)
     : QObject(parent), formulario_(formulario), contexto_(std::move(contexto))
 {
+    liga(true);
+}
+
+FluxoProduto::FluxoProduto(QWidget* formulario, std::function<ContextoProduto()> contexto, db::Query& ordens,
+                           db::Query& detalhes, QObject* parent)
+    : QObject(parent), formulario_(formulario), contexto_(std::move(contexto)), localizacao_(ordens, detalhes)
+{
+    liga(false);
+}
+
+void FluxoProduto::liga(bool botoes)
+{
     for (const char* nome : {"Edit2", "AdrockSpinEdit1", "edtEtiqueta"})
         if (QWidget* c = w<QWidget>(nome))
             c->installEventFilter(this);
     if (auto* campo = w<QLineEdit>("Edit2"))
         connect(campo, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+    if (!botoes)
+        return;
     if (auto* b = w<QAbstractButton>("SpeedButton1"))
         connect(b, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { SpeedButton1Click(); }); });
     if (auto* b = w<QAbstractButton>("B_Producao"))
@@ -389,7 +404,13 @@ void FluxoProduto::LocalizaOrdemProducao(const QString& codigo_produto)
         r.reconstruida = true;
     }
 
-    if (combo && r.reconstruida) {
+    auto* lista = qobject_cast<dialogs::ListaConsulta*>(combo);
+    if (lista && r.reconstruida) {
+        const int atual = localizacao_.Q_OrdemProducao.recNo();
+        lista->recarrega();
+        if (atual >= 0)
+            localizacao_.Q_OrdemProducao.setRecNo(atual);
+    } else if (combo && r.reconstruida) {
         combo->clear();
         auto& q = localizacao_.Q_OrdemProducao;
         const int atual = q.recNo();
@@ -435,7 +456,10 @@ void FluxoProduto::LocalizaOrdemProducao(const QString& codigo_produto)
     }
 
     // The combo shows the current order; the operator may change it where the line lets.
-    if (combo) {
+    if (lista) {
+        lista->defineChave(localizacao_.idOrdemAtual());
+        lista->setEnabled(c.permiteSelecionarOp == 1);
+    } else if (combo) {
         const int i = combo->findData(localizacao_.idOrdemAtual());
         combo->setCurrentIndex(i);
         combo->setEnabled(c.permiteSelecionarOp == 1);
@@ -824,7 +848,9 @@ void FluxoProduto::edtEtiquetaExit()
     defineTexto(campoEtiqueta, QString());
     dados_.idTabelaPcpAtual = localizacao_.idOrdemAtual();
     dados_.idItemTabelaPcpAtual = localizacao_.idItemAtual();
-    if (auto* combo = w<QComboBox>("cmbPrioridadeOP"))
+    if (auto* lista = w<dialogs::ListaConsulta>("cmbPrioridadeOP"))
+        lista->defineChave(localizacao_.idOrdemAtual());
+    else if (auto* combo = w<QComboBox>("cmbPrioridadeOP"))
         combo->setCurrentIndex(combo->findData(localizacao_.idOrdemAtual()));
     emit ordemSelecionada(dados_.idTabelaPcpAtual);
 }

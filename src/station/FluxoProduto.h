@@ -35,6 +35,10 @@ public:
     // `formulario` holds the named widgets; `contexto` gives the current line, process,
     // origin and mode each time product entry needs them.
     FluxoProduto(QWidget* formulario, std::function<ContextoProduto()> contexto, QObject* parent = nullptr);
+    // On the station form: its buttons are wired by the form itself, and the order list
+    // and product details are the form's datasets.
+    FluxoProduto(QWidget* formulario, std::function<ContextoProduto()> contexto, db::Query& ordens,
+                 db::Query& detalhes, QObject* parent);
     ~FluxoProduto() override;
 
     DadosProduto& dados() { return dados_; }
@@ -109,6 +113,7 @@ private:
     std::function<ContextoProduto()> contexto_;
     DadosProduto dados_;
     LocalizacaoOrdem localizacao_;
+    void liga(bool botoes);
     QPointer<dialogs::TF_PesquisaGlobal5> pesquisa_;
     dialogs::TF_PesquisaGlobal5* pesquisaPropria_ = nullptr;
     int profundidade_ = 0;          // product entries running inside one another

@@ -84,6 +84,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(login::ContextoEstacao& ctx, QWidge
     estado.lotes.sqlBuscaLote = dados.Q_BuscaLote.sql().join(QLatin1Char('\n'));
 
     fluxoLinha = new FluxoLinha(*this);
+    criaFluxoProduto(*this);
     leitor = new LigacaoLeitor(*this);
     retorno = new RetornoEstacaoWidgets(*this);
     ligaSinais();

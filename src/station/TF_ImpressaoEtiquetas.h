@@ -46,6 +46,7 @@ namespace etq::station {
 class BarraInferior;
 class ContextoBalancaEstacao;
 class FluxoLinha;
+class FluxoProduto;
 class Lampada;
 class LigacaoBalanca;
 class LigacaoLeitor;
@@ -55,6 +56,10 @@ class PainelProdutosProcessos;
 class PainelResumo;
 class RetornoEstacaoWidgets;
 class TF_ImpressaoEtiquetaSaldoProducao;
+
+class TF_ImpressaoEtiquetas;
+// Creates the form's product workflow and binds it to the form's state.
+void criaFluxoProduto(TF_ImpressaoEtiquetas& formulario);
 
 class TF_ImpressaoEtiquetas : public dialogs::TF_Single_Form5 {
     Q_OBJECT
@@ -92,6 +97,7 @@ public:
 
     // --- Workflows and device bindings.
     FluxoLinha* fluxoLinha = nullptr;
+    FluxoProduto* fluxoProduto = nullptr;
     LigacaoBalanca* balanca = nullptr;
     LigacaoLeitor* leitor = nullptr;
     RetornoEstacaoWidgets* retorno = nullptr;

@@ -2,18 +2,13 @@
 // The product and production order being worked on now and the ones before, as product
 // entry and order location leave them (the station compares them to detect a change),
 // and what the scale reading needs to know about the product.
+#include "station/codigos/EtiquetaInterna.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 namespace etq::station {
-
-// One internal label read for the next box.
-struct TEtiquetaInterna {
-    double ID = 0;
-    double CODIGO_PRODUTO = 0;
-    QString CODIGO_BARRA;
-};
 
 struct EstadoProduto {
     // What the product box (Edit2) and the description (Label5) show.

@@ -49,6 +49,17 @@ QDate diaProducao(const QDateTime& agora, const QVariant& horaInicioDia)
 }
 
 LocalizacaoOrdem::LocalizacaoOrdem()
+    : ordensProprias_(std::make_unique<db::Query>()), detalhesProprios_(std::make_unique<db::Query>()),
+      Q_OrdemProducao(*ordensProprias_), Q_DetalhesProduto(*detalhesProprios_)
+{
+    Q_OrdemProducao.setSql(sql::ordemProducao());
+    Q_Prioridade_OP.setSql(sql::prioridadeOP());
+    Q_DetalhesProduto.setSql(sql::detalhesProduto());
+    Q_CodigoBarra.setSql(sql::codigoBarra());
+}
+
+LocalizacaoOrdem::LocalizacaoOrdem(db::Query& ordens, db::Query& detalhes)
+    : Q_OrdemProducao(ordens), Q_DetalhesProduto(detalhes)
 {
     Q_OrdemProducao.setSql(sql::ordemProducao());
     Q_Prioridade_OP.setSql(sql::prioridadeOP());

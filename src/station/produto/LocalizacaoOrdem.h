@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <memory>
+
 namespace etq::station {
 
 // The production day: the server date, or the day before while the server's time of day
@@ -21,6 +23,8 @@ QDate diaProducao(const QDateTime& agoraServidor, const QVariant& horaInicioDia)
 class LocalizacaoOrdem {
 public:
     LocalizacaoOrdem();
+    // On the station's own order list and product details (the datasets others read).
+    LocalizacaoOrdem(db::Query& ordens, db::Query& detalhes);
 
     // What one location did, for the screen to show.
     struct Resultado {
@@ -62,10 +66,15 @@ public:
     // The production day for the company now.
     QDate diaProducaoEmpresa(qint64 empresa);
 
+private:
+    std::unique_ptr<db::Query> ordensProprias_;
+    std::unique_ptr<db::Query> detalhesProprios_;
+
+public:
     db::Query Q_OrdemProducaoDefault;   // candidate query A
     db::Query Q_Prioridade_OP;          // candidate query B
-    db::Query Q_OrdemProducao;          // the order list of the combo
-    db::Query Q_DetalhesProduto;
+    db::Query& Q_OrdemProducao;         // the order list of the combo
+    db::Query& Q_DetalhesProduto;
     db::Query Q_CodigoBarra;
 };
 
