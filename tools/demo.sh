@@ -4,7 +4,9 @@
 # Prepares the demo database (demo-db/) when it is missing, starts the simulated scale the
 # demo workstation reads (TCP 127.0.0.1:9101), and runs the host as the demo operator.
 # Without a display the host runs off screen: it saves a picture of every window it
-# reaches under demo-out/ and closes it, so the demo ends by itself.
+# reaches under demo-out/ and closes it, so the demo ends by itself. Afterwards every label
+# the demo printed (the demo printer's files written during the run) is drawn as a PNG
+# under demo-out/labels/.
 set -euo pipefail
 build=$(cd "${1:?usage: tools/demo.sh BUILD_DIR}" && pwd)
 bin=$build/bin
@@ -37,7 +39,12 @@ stop_scale() {
     wait "$sim_pid" 2>/dev/null || true
   fi
 }
-trap stop_scale EXIT
+run_marker=$(mktemp)
+cleanup() {
+  stop_scale
+  rm -f "$run_marker"
+}
+trap cleanup EXIT
 "$bin/scale-sim" --tcp "127.0.0.1:$scale_port" --script "w 12.5;stable" --seconds 3600 \
   > "$build/scale-sim-demo.log" 2>&1 &
 sim_pid=$!
@@ -55,5 +62,29 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 else
   limit=()
 fi
+status=0
 printf '%s\n' "$password" | "${limit[@]}" "$bin/etiquetas-host" run --db "$db" --user OPERADOR \
-  --password-stdin --screens "$out" "${@:2}"
+  --password-stdin --screens "$out" "${@:2}" || status=$?
+
+# The labels the demo printed, as images. The demo printer is a file port (the plant's
+# DIR/impressora.txt, and any label files under DIR/etiquetas/); each file written during
+# this run becomes one PNG per label in $out/labels/. No label printed: nothing to do.
+preview_labels() {
+  local found=0 f name
+  for f in "$db"/impressora*.txt "$db"/etiquetas/*; do
+    [ -f "$f" ] && [ "$f" -nt "$run_marker" ] || continue
+    found=1
+    mkdir -p "$out/labels"
+    name=$(basename "${f%.*}")
+    if ! "$bin/etiquetas-label" preview "$f" -o "$out/labels/$name.png"; then
+      echo "demo: the labels in $f could not all be drawn (see above)" >&2
+    fi
+  done
+  if [ "$found" -eq 0 ]; then
+    echo "demo: no label was printed in this run; no label previews"
+  else
+    echo "demo: label previews in $(cd "$out/labels" && pwd)"
+  fi
+}
+preview_labels
+exit "$status"

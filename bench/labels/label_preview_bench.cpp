@@ -13,7 +13,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include <time.h>
+
 namespace {
+
+// CPU time of this thread: the work of one preview, whatever else the machine is doing.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 void BM_BoxLabelPreview(benchmark::State& state)
 {
@@ -21,11 +31,13 @@ void BM_BoxLabelPreview(benchmark::State& state)
     options.dpi = int(state.range(0));
     const QByteArray job = etq::test::boxLabelZpl(QStringLiteral("000123456789"));
     etq::labels::preview::renderZpl(job, options);   // fonts and glyph caches warm, as in a running station
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         auto result = etq::labels::preview::renderZpl(job, options);
         benchmark::DoNotOptimize(result);
+        cpu.push_back(threadCpuMs() - cpuStart);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (result.labels.size() != 1 || !result.problems.isEmpty())
             state.SkipWithError("the box label did not render cleanly");
@@ -33,10 +45,15 @@ void BM_BoxLabelPreview(benchmark::State& state)
     if (ms.empty())
         return;
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size() - 1) + 0.5))]; };
-    state.counters["p50_ms"] = pct(0.50);
-    state.counters["p99_ms"] = pct(0.99);
+    std::sort(cpu.begin(), cpu.end());
+    auto pct = [](const std::vector<double>& v, double p) { return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))]; };
+    // Wall-clock percentiles are what a station waits; on a shared machine they also hold
+    // the time the thread waited for a core, which the CPU percentiles leave out.
+    state.counters["p50_ms"] = pct(ms, 0.50);
+    state.counters["p99_ms"] = pct(ms, 0.99);
     state.counters["max_ms"] = ms.back();
+    state.counters["cpu_p50_ms"] = pct(cpu, 0.50);
+    state.counters["cpu_p99_ms"] = pct(cpu, 0.99);
 }
 BENCHMARK(BM_BoxLabelPreview)->Arg(203)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

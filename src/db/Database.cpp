@@ -99,8 +99,8 @@ void Database::connect()
     if (location.isEmpty())
         location = param(QStringLiteral("DATABASE NAME"));
     // A server named by its parts: HOST (a name, an address or a socket directory), PORT, DATABASE.
-    const QString host = param(QStringLiteral("HOST")).isEmpty() ? param(QStringLiteral("SERVER NAME"))
-                                                                : param(QStringLiteral("HOST"));
+    // ("SERVER NAME" is the host's own text of its connection and names no server here.)
+    const QString host = param(QStringLiteral("HOST"));
     if (!host.isEmpty() && !location.startsWith(QLatin1String("postgres"))) {
         QString dbName = param(QStringLiteral("DATABASE"));
         if (dbName.isEmpty())

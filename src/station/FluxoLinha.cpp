@@ -444,6 +444,9 @@ void FluxoLinha::DBLookupComboBox2CloseUp()
     e_.setToolButtonVisivel(e_.btnCarregarGRF, false);
     e_.btnLerPreEtiqueta->setEnabled(s.pesagem.pesagemAtiva);
     e_.pesagem->AdrockSpinEdit1->setReadOnly(s.preEtiqueta.vUtilizaPrePesagem);
+
+    // The boxes shown are the current order's: on another line, another order.
+    BuscaResumoProducao(session::UsuarioBanco(), ordemAtual());
 }
 
 void FluxoLinha::cmbProcessoDetalheCloseUp()

@@ -70,6 +70,9 @@ LigacaoBalanca::LigacaoBalanca(TF_ImpressaoEtiquetas& estacao, devices::Contexto
     });
 
     estacao_.central->cmbBalanca->aoFecharLista = [this] { dialogs::guarded([this] { cmbBalancaClick(); }); };
+
+    // The widgets start as the reading does: no weight, nothing to confirm.
+    mostraConfirmacao(leitura.LedConfirma(), leitura.BitBtn3Habilitado());
 }
 
 LigacaoBalanca::~LigacaoBalanca()

@@ -1,11 +1,13 @@
 #include "labels/JobTest.h"
 
+#include "devices/ConfiguracaoInstalacao.h"
 #include "devices/SaidaImpressora.h"
 #include "labels/recording/CancelaEtiqueta.h"
 #include "session/Operator.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QSettings>
 
 #include <chrono>
 
@@ -145,6 +147,13 @@ QStringList ImpressoraArquivo::impressas() const
 void JobTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
+    // The layouts write their label files into a directory of this test.
+    const QString ini = dir_.filePath(QStringLiteral("etiquetas.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Etiquetas/Diretorio"), dir_.filePath(QStringLiteral("labels")));
+    }
+    devices::DefineArquivoConfiguracaoInstalacao(ini);
     db_ = std::make_unique<HostDb>();
     op_ = std::make_unique<ScriptedOperator>();
     retorno_ = std::make_shared<RetornoTeste>();
@@ -164,6 +173,31 @@ void JobTest::TearDown()
     ASSERT_TRUE(labels::TGeraEtiquetaTesteira::aguardaTodos(30000));
     op_.reset();
     db_.reset();
+    devices::DefineArquivoConfiguracaoInstalacao(QString());
+}
+
+qint64 JobTest::layoutClassico(labels::TEtiqueta& etq, const QString& sql)
+{
+    const qint64 layout = sql.isEmpty() ? db().layout() : db().layout({{"SQL", sql}});
+    const qint64 registro = db().layoutRegister(layout);
+    db().layoutField(registro, {{"TIPO", "V"}, {"CONTEUDO", "NUMERO_CAIXA"}, {"NOME", "NUMERO_CAIXA"}});
+    db().layoutField(registro, {{"TIPO", "C"}, {"CONTEUDO", ";"}, {"NOME", ";"}});
+    db().layoutField(registro, {{"TIPO", "V"}, {"CONTEUDO", "PESO"}, {"NOME", "PESO"}, {"FORMATO", "990D000"}});
+    etq.idLayoutImpressao = double(layout);
+    return layout;
+}
+
+std::shared_ptr<labels::TGeraEtiquetaTesteira> JobTest::executaPorLayout(const labels::TEtiqueta& etq)
+{
+    auto job = labels::TGeraEtiquetaTesteira::CriarEtq(etq, false, retorno_);
+    EXPECT_TRUE(retorno_->atende(job));
+    return job;
+}
+
+QByteArray JobTest::saidaImpressora() const
+{
+    QFile f(porta_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 labels::TEtiqueta JobTest::etiquetaValida() const

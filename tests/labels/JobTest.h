@@ -98,6 +98,13 @@ public:   // table-driven cases reach the fixture
 
     int caixas(const QString& where = {}, const QVariantMap& params = {});
 
+    // A classic layout printing "<box number>;<weight>" for the box (the layout's SQL can
+    // be another); the record's primary layout. Jobs started with porLayout print through
+    // the label layouts into the fixture's printer file.
+    qint64 layoutClassico(labels::TEtiqueta& etq, const QString& sql = {});
+    std::shared_ptr<labels::TGeraEtiquetaTesteira> executaPorLayout(const labels::TEtiqueta& etq);
+    QByteArray saidaImpressora() const;
+
     HostDb& db() { return *db_; }
 
     QTemporaryDir dir_;

@@ -361,3 +361,76 @@ TEST_F(Gravacao, PreEtiquetaGeraORegistroDeProducaoAutomatica)
 }
 
 } // namespace
+
+// The same failure paths through the real label layouts.
+namespace {
+
+TEST_F(Gravacao, PeloLayoutAEtiquetaImpressaTemOPesoEONumeroDaCaixaGravada)
+{
+    TEtiqueta e = etiquetaValida();
+    layoutClassico(e);
+    auto job = executaPorLayout(e);
+    ASSERT_EQ(caixas(), 1);
+    EXPECT_EQ(saidaImpressora(), (job->numerosCaixa()[0] + QStringLiteral(";  12,345\r\n")).toLatin1());
+    EXPECT_TRUE(retorno_->mensagens.isEmpty());
+}
+
+TEST_F(Gravacao, PeloLayoutFalhaDaPortaAposEnderecarApagaACaixaComMotivo04ELiberaAPrateleira)
+{
+    const qint64 p = db().shelf(2, {{"SEQUENCIAL_PRODUTO", produto_}});
+    TEtiqueta e = etiquetaValida();
+    layoutClassico(e);
+    e.atualizaPrateleira = true;
+    e.tipoPrateleira = QStringLiteral("P");
+    e.portaImpressora = portaQuebrada();
+    executaPorLayout(e);
+    EXPECT_EQ(caixas(), 0);
+    EXPECT_EQ(motivos(), QStringList{"04-Falha na impressão"});
+    EXPECT_TRUE(caixaNaPosicao(p, 1).isNull());
+    EXPECT_FALSE(retorno_->mensagens.isEmpty());
+}
+
+TEST_F(Gravacao, PeloLayoutReprocessoCujaEtiquetaFalhaDevolveACaixaAnterior)
+{
+    const qint64 anterior = db().box(ordem_, {{"NUMERO_CAIXA", "ANTERIOR"}});
+    TEtiqueta e = etiquetaValida();
+    layoutClassico(e, QStringLiteral("SELECT L.NUMERO_CAIXA, L.PESO FROM ORBIS_PCP.LOTE_ENTRADA L "
+                                     "WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA AND 1 = 0"));
+    e.reprocessamento = 1;
+    e.operacaoProcessoTela = QStringLiteral("RP");
+    e.idLoteAnteriorRep = anterior;
+    executaPorLayout(e);
+    EXPECT_EQ(caixas(), 1);
+    EXPECT_EQ(caixas("REPROCESSAMENTO = 0 AND CANCELADO = 0 AND ID_LOTE_ENTRADA = :a", {{"a", anterior}}), 1);
+    EXPECT_EQ(db().count("ORBIS_PCP.CONTA_CORRENTE_LOTE"), 0);
+    ASSERT_EQ(motivos().size(), 1);
+    EXPECT_TRUE(motivos()[0].startsWith(QStringLiteral("02-"))) << motivos()[0].toStdString();
+}
+
+TEST_F(Gravacao, PeloLayoutColunaInexistenteCancelaComMotivo03ESegueParaAProxima)
+{
+    TEtiqueta e = etiquetaValida();
+    const qint64 layout = layoutClassico(e);
+    const qint64 registro = db().layoutRegister(layout);
+    db().layoutField(registro, {{"TIPO", "V"}, {"CONTEUDO", "NAO_EXISTE"}, {"NOME", "NAO_EXISTE"}});
+    e.qtdEtiquetas = 2;
+    auto job = executaPorLayout(e);
+    EXPECT_EQ(job->numerosCaixa().size(), 2);
+    EXPECT_EQ(caixas(), 0);
+    ASSERT_EQ(motivos().size(), 2);
+    EXPECT_TRUE(motivos()[0].startsWith(QStringLiteral("03-"))) << motivos()[0].toStdString();
+}
+
+TEST_F(Gravacao, PeloLayoutSemLayoutOJobTerminaEACaixaFica)
+{
+    TEtiqueta e = etiquetaValida();
+    e.idLayoutImpressao = 4242;
+    e.qtdEtiquetas = 3;
+    auto job = executaPorLayout(e);
+    EXPECT_EQ(job->numerosCaixa().size(), 1);
+    EXPECT_EQ(caixas(), 1);   // the layouts keep the box of a missing layout
+    EXPECT_EQ(retorno_->mensagens.size(), 1);
+    EXPECT_TRUE(motivos().isEmpty());
+}
+
+} // namespace

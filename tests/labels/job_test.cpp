@@ -5,6 +5,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "host/HostSql.h"
+#include "labels/job/NumeroCaixa.h"
+#include "session/SessionError.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -226,6 +228,26 @@ TEST_F(JobTest, OsComandosDoJobEsperamPelaConexaoQueATelaUsa)
     ASSERT_TRUE(job->aguardaTermino(30000));
     EXPECT_EQ(caixas(), 1);
     EXPECT_EQ(impressora_->impressas().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JobTest, NumeroDaEstacaoTemNoveDigitosEUmaSequenciaInexistenteImpedeOJob)
+{
+    db().exec(QStringLiteral("UPDATE ORBIS_PCP.PARAMETRO_NUMERO_ETIQUETA SET FORMATO_NUMERO_CAIXA = NULL"));
+    labels::ParametroNumeroCaixa parametro;
+    const QString numero = labels::NumeroCaixaEstacao(empresa_, QStringLiteral("001"), &parametro);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{9}$")).match(numero).hasMatch()) << numero.toStdString();
+    EXPECT_EQ(parametro.sif, QStringLiteral("1234"));
+    db().exec("DROP SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA");
+    try {
+        labels::NumeroCaixaEstacao(empresa_, QStringLiteral("001"));
+        ADD_FAILURE() << "no error";
+    } catch (const session::SessionError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sequence ORBIS_PCP.SQ_NUMERO_CAIXA não existe!"));
+    }
 }
 
 } // namespace

@@ -48,3 +48,55 @@ TEST(NumeroCaixa, MascaraDaEmpresaOuPadraoEFabricaEmTresDigitos)
 }
 
 } // namespace
+
+#include "labels/job/PesosEtiqueta.h"
+
+namespace {
+
+TEST(PesosEtiqueta, TaraDescontaCarretilhaGancheiraEEmbalagemAgregada)
+{
+    TEtiqueta e;
+    PesagemEstacao p;
+    p.pesoGravar = 20.5;
+    p.taraAgregada = 0.2504;
+    p.tara = 3.0;
+    p.pesoCarretilha = 1.0005;
+    p.pesoGancheira = 0.5;
+    p.pesoEmbalagemAgregado = 0.25;
+    p.taraEmbalagem = 0.4;
+    p.pesoEmbalagemExterna = 0.6;
+    p.quantidade = 4.9;
+    aplicaPesos(e, p);
+    EXPECT_DOUBLE_EQ(e.pesoLiquido, 20.5);
+    EXPECT_DOUBLE_EQ(e.pesoBruto, 20.7504);
+    EXPECT_DOUBLE_EQ(e.tara, 3.0 - 1.001 - 0.5 - 0.25 + 0.25);   // r(0.2504) = 0.25
+    EXPECT_DOUBLE_EQ(e.taraEmbalagem, 0.4);
+    EXPECT_EQ(e.qtdPC, 4);
+    EXPECT_FALSE(e.etiquetaRetornoMateriaPrima);
+}
+
+TEST(PesosEtiqueta, RetornoDeMateriaPrimaPorPecaDivideAPesagem)
+{
+    TEtiqueta e;
+    e.qtdEtiquetas = 3;
+    PesagemEstacao p;
+    p.pesoGravar = 10;
+    p.taraAgregada = 1;
+    p.tara = 2;
+    p.taraEmbalagem = 0.5;
+    p.pesoEmbalagemExterna = 1;
+    p.retornoPorPeca = true;
+    p.pecas = 3;
+    aplicaPesos(e, p);
+    EXPECT_DOUBLE_EQ(e.pesoLiquido, 3.333);
+    EXPECT_DOUBLE_EQ(e.pesoBruto, 3.667);
+    EXPECT_DOUBLE_EQ(e.tara, 1.0);
+    EXPECT_DOUBLE_EQ(e.taraEmbalagem, 0.167);
+    EXPECT_DOUBLE_EQ(e.taraCaixa, 0.333);
+    EXPECT_EQ(e.qtdPC, 1);
+    EXPECT_TRUE(e.etiquetaRetornoMateriaPrima);
+    EXPECT_DOUBLE_EQ(e.pesoRetornoMateriaPrima, 10);
+    EXPECT_DOUBLE_EQ(e.qtdeEtiquetaRetorno, 3);
+}
+
+} // namespace

@@ -8,7 +8,7 @@
 //     plantaPadrao();                       // or build the plant row by row
 //     TF_ImpressaoEtiquetas& e = abreEstacao();
 //     QTest::keyClick(&e, Qt::Key_F1);
-#include "devices/ConfiguracaoInstalacao.h"
+#include "session/ConfiguracaoInstalacao.h"
 #include "login/TF_ImpressaoEtiquetasLogin.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "support/HostDb.h"
@@ -32,7 +32,7 @@ protected:
     {
         ensureApplication();
         ASSERT_TRUE(dir_.isValid());
-        devices::DefineArquivoConfiguracaoInstalacao(dir_.filePath(QStringLiteral("etiquetas.ini")));
+        session::DefineArquivoConfiguracaoInstalacao(dir_.filePath(QStringLiteral("etiquetas.ini")));
         db_ = std::make_unique<HostDb>();
         op_ = std::make_unique<ScriptedOperator>();
         empresa = db().defaultCompany();
@@ -45,7 +45,7 @@ protected:
         fechaEstacao();
         op_.reset();
         db_.reset();
-        devices::DefineArquivoConfiguracaoInstalacao(QString());
+        session::DefineArquivoConfiguracaoInstalacao(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

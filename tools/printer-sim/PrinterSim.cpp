@@ -47,11 +47,12 @@ bool PrinterSim::start()
     jobClock_ = new QTimer(this);
     jobClock_->setInterval(500);
     connect(jobClock_, &QTimer::timeout, this, [this] {
+        QList<QTcpSocket*> overdue;
         for (auto it = connections_.begin(); it != connections_.end(); ++it)
-            if (it->started.elapsed() > qint64(options_.jobSeconds) * 1000) {
-                QTcpSocket* s = it.key();
-                QMetaObject::invokeMethod(this, [this, s] { endJob(s, QStringLiteral("longer than %1 s; ended there").arg(options_.jobSeconds)); }, Qt::QueuedConnection);
-            }
+            if (it->started.elapsed() > qint64(options_.jobSeconds) * 1000)
+                overdue.append(it.key());
+        for (QTcpSocket* s : overdue)
+            endJob(s, QStringLiteral("longer than %1 s; ended there").arg(options_.jobSeconds));
     });
     jobClock_->start();
     if (options_.stopAfterSeconds > 0)

@@ -109,13 +109,13 @@ public:
             }
         } else if (word(k, "ALTER") && word(k + 1, "TABLE")) {
             ddlTypes_ = true;
-        } else if (word(k, "SET") && word(k + 1, "ROLE")) {
-            // A role is enabled by membership here; PostgreSQL roles take no password.
-            for (int i = k + 2; i < e; ++i)
-                if (word(i, "IDENTIFIED")) {
-                    e = i;
-                    break;
-                }
+        } else if (word(k, "SET") && word(k + 1, "ROLE") && k + 2 < e &&
+                   (t_[k + 2].type == TokenType::Word || t_[k + 2].type == TokenType::QuotedName)) {
+            // A role is enabled by membership here; PostgreSQL roles take no password. Role
+            // names are upper case, as Oracle's are.
+            const QString role = t_[k + 2].type == TokenType::Word ? t_[k + 2].text.toUpper() : t_[k + 2].text;
+            out.sql = QStringLiteral("SET ROLE ") + quoteIdentifier(role);
+            return out;
         } else if (word(k, "DELETE") && !word(k + 1, "FROM")) {
             deleteWithoutFrom_ = b;
         }

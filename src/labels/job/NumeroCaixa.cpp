@@ -50,6 +50,15 @@ QString BuscaCodigoFabrica(const QString& nomeBanco, double idLinhaProducao)
     return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
+QString NumeroCaixaEstacao(const QVariant& codigoEmpresa, const QString& codigoFabrica, ParametroNumeroCaixa* parametro)
+{
+    const ParametroNumeroCaixa p = BuscaParametroNumeroCaixa(QStringLiteral("Data_Base"), codigoEmpresa);
+    if (parametro)
+        *parametro = p;
+    const double sequencial = session::ProximoSequencial(QStringLiteral("ORBIS_PCP.SQ_NUMERO_CAIXA"));
+    return formataNumeroCaixa(sequencial, p, MascaraNumeroCaixaEstacao, codigoFabrica);
+}
+
 QString GeraNumeroCaixa(const QString& nomeBanco, double idLinhaProducao, QString& codigoFabrica)
 {
     try {

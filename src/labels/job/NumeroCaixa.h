@@ -39,4 +39,12 @@ QString BuscaCodigoFabrica(const QString& nomeBanco, double idLinhaProducao);
 // empty number (the reason goes to the log); a job then fails to record its box.
 QString GeraNumeroCaixa(const QString& nomeBanco, double idLinhaProducao, QString& codigoFabrica);
 
+// The number the station gives the first label of a new job: the company's parameters,
+// the next sequence value, the station's mask (nine digits), the line's factory code.
+// Errors reach the caller ("Sequence ORBIS_PCP.SQ_NUMERO_CAIXA não existe!", a factory
+// code that is not a number): no job starts then. `parametro` receives the company's
+// parameters (the job's SIF comes from them).
+QString NumeroCaixaEstacao(const QVariant& codigoEmpresa, const QString& codigoFabrica,
+                           ParametroNumeroCaixa* parametro = nullptr);
+
 } // namespace etq::labels

@@ -195,12 +195,15 @@ void TGeraEtiquetaTesteira::imprime(EtiquetaEmCurso& atual)
     if (etq.seta2ViaImpressa)
         marcaSegundaVia(true, true);
     bool impressa = false;
-    if (impressao_) {
+    try {
         impressa = impressao_->ImprimeLayoutEtiqueta(atual, false);
         if (impressa)
             impressa = impressao_->ImprimeLayoutEtiqueta(atual, true);
-    } else {
-        qWarning() << "etiqueta: no printing step for the job";
+    } catch (...) {
+        // The job ends here (a missing layout); the second copy is not marked printed.
+        if (etq.seta2ViaImpressa)
+            marcaSegundaVia(false, false);
+        throw;
     }
     if (!impressa && etq.seta2ViaImpressa)
         marcaSegundaVia(false, false);

@@ -213,13 +213,11 @@ QStringList gravaLoteAbate()
             QStringLiteral("      set quantidade_peca = nvl(quantidade_peca, 0) + :quantidade_peca "),
             QStringLiteral("    where id_lote_entrada = :id_lote_entrada "),
             QStringLiteral("      and id_lote_abate = :id_lote_abate; "),
-            QStringLiteral("   insert into orbis_pcp.lote_entrada_lote_abate "),
-            QStringLiteral("        ( quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate ) "),
-            QStringLiteral("   select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, :id_lote_abate "),
-            QStringLiteral("     from dual "),
-            QStringLiteral("    where not exists (select 1 from orbis_pcp.lote_entrada_lote_abate x "),
-            QStringLiteral("                       where x.id_lote_entrada = :id_lote_entrada "),
-            QStringLiteral("                         and x.id_lote_abate = :id_lote_abate); "),
+            QStringLiteral("   if sql%notfound then "),
+            QStringLiteral("     insert into orbis_pcp.lote_entrada_lote_abate "),
+            QStringLiteral("          ( quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate ) "),
+            QStringLiteral("     values ( :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, :id_lote_abate ); "),
+            QStringLiteral("   end if; "),
             QStringLiteral(" end; ")};
 }
 

@@ -47,7 +47,7 @@ BEGIN
            usuario_exclusao)
     VALUES (nextval('orbis_pcp.sq_lote_entrada_nao_impresso'), OLD.id_lote_entrada, OLD.numero_caixa,
             OLD.sequencial_produto, OLD.id_tabela_pcp, OLD.id_item_tabela_pcp, OLD.peso, OLD.nome_terminal,
-            NULLIF(current_setting('etq.orbis_pcp.pkg_lote_entrada.v_motivo_nao_impresso', true), ''),
+            NULLIF(current_setting('etq.orbis_pcp.pkg_lote_entrada.v_motivo_nao_impressao', true), ''),
             date_trunc('second', statement_timestamp()::timestamp), session_user);
   END IF;
   RETURN OLD;
