@@ -3,10 +3,11 @@
 #   tools/demo.sh BUILD_DIR
 # Prepares the demo database (demo-db/) when it is missing, starts the simulated scale the
 # demo workstation reads (TCP 127.0.0.1:9101), and runs the host as the demo operator.
-# Without a display the host runs off screen: it saves a picture of every window it
-# reaches under demo-out/ and closes it, so the demo ends by itself. Afterwards every label
-# the demo printed (the demo printer's files written during the run) is drawn as a PNG
-# under demo-out/labels/.
+# Without a display the host runs off screen: it logs in as the demo operator, starts
+# production on the station, saves a picture of every window it reaches under demo-out/
+# (the station once the scale's weight shows) and closes it, so the demo ends by itself.
+# Afterwards every label the demo printed (the demo printer's files written during the
+# run) is drawn as a PNG under demo-out/labels/.
 set -euo pipefail
 build=$(cd "${1:?usage: tools/demo.sh BUILD_DIR}" && pwd)
 bin=$build/bin
@@ -86,5 +87,10 @@ preview_labels() {
     echo "demo: label previews in $(cd "$out/labels" && pwd)"
   fi
 }
+# Off screen the host logs in as the demo operator and starts production on the station.
+station=$(ls "$out"/*-F_ImpressaoEtiquetas-peso.png 2>/dev/null | tail -n 1 || true)
+if [ -n "$station" ]; then
+  echo "demo: the station with the scale's weight: $(cd "$(dirname "$station")" && pwd)/$(basename "$station")"
+fi
 preview_labels
 exit "$status"
