@@ -1,5 +1,7 @@
 #include "host/ScreenRecorder.h"
 
+#include "host/TurnoDemo.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +100,14 @@ bool ScreenRecorder::weigh(QWidget* window)
 {
     if (password_.isEmpty() || window->objectName() != QLatin1String("F_ImpressaoEtiquetas"))
         return false;
+    // With a shift to play, the station runs it and closes itself at its end.
+    const auto roteiro = TurnoDemo::lerRoteiro(qEnvironmentVariable("ETQ_DEMO_TURNO"));
+    if (!roteiro.isEmpty()) {
+        turno_ = new TurnoDemo(window, roteiro,
+                               [this](const QImage& imagem, const QString& nome) { save(imagem, nome); }, this);
+        turno_->inicia();
+        return true;
+    }
     auto* start = window->findChild<QAbstractButton*>(QStringLiteral("B_Producao"));
     auto* gross = window->findChild<QLabel*>(QStringLiteral("lblPesoBruto"));
     if (!start || !gross || !start->isEnabled())
@@ -141,6 +151,8 @@ void ScreenRecorder::poll()
     // A window the demo operator worked on is left to finish; one still up long after
     // (a refused login) is taken and closed like any other.
     if (acted_.contains(top)) {
+        if (turno_ && turno_->ativo())
+            return;
         if (++lingering_[top] < kActedPolls)
             return;
         acted_.remove(top);

@@ -7,7 +7,8 @@
 // Given the operator's password, the recorder plays the demo operator instead of closing
 // the login: it types the password and confirms, and on the production station it starts
 // production, waits for the scale's weight to show, saves the station with it and then
-// closes it.
+// closes it. With a shift script (ETQ_DEMO_TURNO) the station plays the shift instead
+// (TurnoDemo) and closes at its end.
 #include <QDir>
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,8 @@
 class QWidget;
 
 namespace etq::host {
+
+class TurnoDemo;
 
 class ScreenRecorder : public QObject {
     Q_OBJECT
@@ -41,6 +44,7 @@ private:
     QString password_;
     QSet<QWidget*> acted_;   // windows the demo operator has already worked on
     QHash<QWidget*, int> lingering_;
+    QPointer<TurnoDemo> turno_;   // the scripted shift, while the station plays it
 };
 
 } // namespace etq::host
