@@ -3,10 +3,11 @@
 #   tools/demo.sh BUILD_DIR
 # Prepares the demo database (demo-db/) when it is missing, starts the simulated scale the
 # demo workstation reads (TCP 127.0.0.1:9101), and runs the host as the demo operator.
-# Without a display the host runs off screen: it saves a picture of every window it
-# reaches under demo-out/ and closes it, so the demo ends by itself. Afterwards every label
-# the demo printed (the demo printer's files written during the run) is drawn as a PNG
-# under demo-out/labels/.
+# Without a display the host runs off screen: it logs in as the demo operator, starts
+# production on the station, saves a picture of every window it reaches under demo-out/
+# (the station once the scale's weight shows) and closes it, so the demo ends by itself.
+# Afterwards every label the demo printed (the demo printer's files written during the
+# run) is drawn as a PNG under demo-out/labels/.
 set -euo pipefail
 build=$(cd "${1:?usage: tools/demo.sh BUILD_DIR}" && pwd)
 bin=$build/bin
@@ -31,7 +32,15 @@ if [ -z "$password" ]; then
   exit 1
 fi
 
-# The scale: a box of 12.5 kg settles on it and stays until the demo ends.
+# The shift the demo operator plays off screen: product code and boxes, in order
+# (ETQ_DEMO_TURNO to change it; empty: only reach the station with the scale's weight).
+export ETQ_DEMO_TURNO=${ETQ_DEMO_TURNO-1001:2,1002:1,1003:1}
+# The scale: boxes are put on it one after the other; each settles for a few seconds and
+# is taken off again, which arms the next weighing.
+scale_script="zero;sleep 1500"
+for w in 20.450 19.875 15.320 18.905 20.010 19.640; do
+  scale_script="$scale_script;w $w;moving;sleep 600;stable;sleep 5000;zero;sleep 2500"
+done
 sim_pid=""
 stop_scale() {
   if [ -n "$sim_pid" ]; then
@@ -45,7 +54,7 @@ cleanup() {
   rm -f "$run_marker"
 }
 trap cleanup EXIT
-"$bin/scale-sim" --tcp "127.0.0.1:$scale_port" --script "w 12.5;stable" --seconds 3600 \
+"$bin/scale-sim" --tcp "127.0.0.1:$scale_port" --script "$scale_script" --seconds 3600 \
   > "$build/scale-sim-demo.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 1 50); do
@@ -86,5 +95,21 @@ preview_labels() {
     echo "demo: label previews in $(cd "$out/labels" && pwd)"
   fi
 }
+# Off screen the host logs in as the demo operator and starts production on the station.
+station=$(ls "$out"/*-F_ImpressaoEtiquetas-peso.png 2>/dev/null | tail -n 1 || true)
+if [ -n "$station" ]; then
+  echo "demo: the station with the scale's weight: $(cd "$(dirname "$station")" && pwd)/$(basename "$station")"
+fi
+# What the shift recorded: the boxes of this run, with their numbers and net weights.
+summary() {
+  [ -n "${ETQ_DEMO_TURNO:-}" ] || return 0
+  local since
+  since=$(date -d "@$(stat -c %Y "$run_marker")" '+%d/%m/%Y %H:%M:%S')
+  echo "demo: boxes recorded in this run (number, product, net kg):"
+  ETIQUETAS_SQL_PASSWORD=$password "$bin/etiquetas-sql" --db "$db" --user OPERADOR -c \
+    "SELECT L.NUMERO_CAIXA, P.CODIGO_PRODUTO, TO_CHAR(L.PESO, 'FM9990D000') PESO FROM ORBIS_PCP.LOTE_ENTRADA L JOIN ORBIS_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO WHERE L.DATA_CRIACAO >= TO_DATE('$since', 'DD/MM/YYYY HH24:MI:SS') ORDER BY L.ID_LOTE_ENTRADA" \
+    || echo "demo: the boxes could not be listed" >&2
+}
+summary
 preview_labels
 exit "$status"

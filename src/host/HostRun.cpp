@@ -242,6 +242,8 @@ int runHost(int argc, char** argv)
         print(stderr, QStringLiteral("Senha não informada."));
         return 1;
     }
+    if (recorder)
+        recorder->setLoginPassword(*password);
 
     std::shared_ptr<db::Connection> connection;
     try {

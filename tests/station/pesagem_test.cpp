@@ -2,6 +2,7 @@
 // from each of its sources, standard weights and their band, the production-date window,
 // and the conclusion of an order item at its planned quantity.
 #include "station/pesagem/CalculoTara.h"
+#include "station/pesagem/LeituraTara.h"
 #include "station/pesagem/ProducaoItem.h"
 #include "support/HostDb.h"
 
@@ -172,6 +173,45 @@ TEST_F(ItemProducao, DiasLimiteSemParametroEZero)
     EXPECT_EQ(diasLimiteProducao(empresa), 0);
     db.parameters(empresa, {{"DIAS_LIMITE_PRODUCAO", 3}});
     EXPECT_EQ(diasLimiteProducao(empresa), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemProducao, TaraLidaDoBancoComEmbalagemEItemDaOrdem)
+{
+    // The fixture's packaging weighs 0.5 kg; individual wrapping 0.01 per piece.
+    const qint64 p = db.product({{"EMBALAGEM_INDIVIDUAL", 0.01}, {"EMBALAGEM_COLETIVA", 0.02}});
+    const auto order = db.order(line, p);
+    const auto linha = lerLinhaTara(1000 + p, order.item, 4);
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(linha->peso_embalagem, kg(0.5));
+    EXPECT_EQ(linha->tara_total, kg(0.56));          // 0.5 + 4 x 0.01 + 0.02
+    EXPECT_EQ(linha->tara_embalagem_prg, Peso());
+    auto taras = calculaTaras(linha, {}, Peso());
+    ASSERT_TRUE(taras);
+    EXPECT_EQ(taras->p_tara, kg(0.56));
+
+    // A tare fixed on the order item wins.
+    db.update("ORBIS_PCP.ITEM_TABELA_PCP", {{"TARA_ORDEM_PRODUCAO", 0.7}}, "ID_ITEM_TABELA_PCP = :i", {{"i", order.item}});
+    const auto comOrdem = lerLinhaTara(1000 + p, order.item, 4);
+    ASSERT_TRUE(comOrdem);
+    EXPECT_EQ(comOrdem->peso_embalagem, kg(0.7));
+    EXPECT_EQ(calculaTaras(comOrdem, {}, Peso())->p_tara, kg(0.7));
+    EXPECT_FALSE(lerLinhaTara(999999, order.item, 1));
+}
+
+TEST_F(ItemProducao, SuspensaoDaCarcacaUsaOParametroDaEmpresa)
+{
+    db.parameters(db.defaultCompany(), {{"TARA_CARRETILHA", 1.25}, {"TARA_GANCHEIRA", 0.4}});
+    const EquipamentoSuspensao s = lerSuspensao({QStringLiteral("CCO"), 0, 1, 0}, db.defaultCompany());
+    EXPECT_TRUE(s.produtoCarcaca);
+    const auto t = calculaTaras(LinhaTara{}, s, Peso());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->p_pesoCarretilha, kg(1.25));
+    EXPECT_EQ(t->p_pesoGancheira, kg(0.4));
+    EXPECT_FALSE(lerSuspensao({QStringLiteral("DES"), 0, 1, 0}, db.defaultCompany()).produtoCarcaca);
 }
 
 } // namespace

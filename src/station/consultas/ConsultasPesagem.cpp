@@ -121,3 +121,15 @@ QStringList encerraOrdemProducao()
 }
 
 } // namespace etq::station::sql
+
+namespace etq::station::sql {
+
+QStringList tarasSuspensaoParametro()
+{
+    return QStringList{QStringLiteral("SELECT /*PRG# 4902*/ NVL(TARA_CARRETILHA, 0) TARA_CARRETILHA,"),
+                       QStringLiteral("       NVL(TARA_GANCHEIRA, 0) TARA_GANCHEIRA"),
+                       QStringLiteral("  FROM ORBIS_PCP.PARAMETROS"),
+                       QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
+} // namespace etq::station::sql

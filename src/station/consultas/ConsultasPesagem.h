@@ -39,3 +39,8 @@ QStringList concluiItem();
 QStringList encerraOrdemProducao();
 
 } // namespace etq::station::sql
+
+namespace etq::station::sql {
+// The trolley and hook tares of company :CODIGO_EMPRESA's production parameters.
+QStringList tarasSuspensaoParametro();
+} // namespace etq::station::sql

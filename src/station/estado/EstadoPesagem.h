@@ -24,6 +24,10 @@ struct EstadoPesagem {
     bool pesagemAutomatica = false;  // "&Pesagem Automática"
     bool pesoPadrao = false;         // "Peso Padrão": scale input is ignored
     double generica = 1;             // generic-label mark (1 at show)
+
+    // The confirmation (BitBtn31Click).
+    bool validou = false;            // the last confirmation's checks passed
+    double vPesoPadraoReal = 0;      // weighed net a standard weight replaced
 };
 
 } // namespace etq::station

@@ -20,7 +20,7 @@ QPushButton* botao(QWidget* pai, QHBoxLayout* barra, const char* nome, const QSt
     // Buttons are pressed by their function keys or the mouse; the focus stays in the
     // product box.
     b->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(b);
+    barra->addWidget(b, 1);
     return b;
 }
 
@@ -47,7 +47,6 @@ BarraInferior::BarraInferior(QWidget* parent) : QFrame(parent)
                               QStringLiteral("Reprocessar Etiqueta"));
     B_Reprocessamento->hide();
     B_Reprocessamento->setEnabled(false);
-    h->addStretch(1);
 
     pnlParar = new QFrame(this);
     pnlParar->setObjectName(QStringLiteral("pnlParar"));
