@@ -4,8 +4,12 @@
 function(etq_test)
   cmake_parse_arguments(T "POSTGRES" "NAME" "SOURCES;LIBS" ${ARGN})
   set(extra_properties)
+  set(discovery PRE_TEST)
   if(T_POSTGRES)
     set(extra_properties FIXTURES_REQUIRED postgres ENVIRONMENT ETQ_TEST_PG_DIR=${ETQ_TEST_PG_DIR})
+    # Cases found only when CTest runs could escape the cluster's fixture ordering (its
+    # cleanup ran before the last server cases): these are listed when they are built.
+    set(discovery POST_BUILD)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # The folders are compiled into one object of their own, so that the test sources do
@@ -21,7 +25,7 @@ function(etq_test)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE ${discovery}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ${extra_properties})
 endfunction()

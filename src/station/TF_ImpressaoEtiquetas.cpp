@@ -1,5 +1,8 @@
 #include "station/TF_ImpressaoEtiquetas.h"
 
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include <QCoreApplication>
+
 #include "db/Query.h"
 #include "dialogs/ErrorReporting.h"
 #include "dialogs/ListaConsulta.h"
@@ -199,6 +202,10 @@ void TF_ImpressaoEtiquetas::ligaSinais()
 
 TF_ImpressaoEtiquetas::~TF_ImpressaoEtiquetas()
 {
+    // Label jobs talk back through this form: they finish first. A job may be waiting
+    // for this thread to show its message, so events keep running meanwhile.
+    for (int i = 0; i < 600 && !labels::TGeraEtiquetaTesteira::aguardaTodos(50); ++i)
+        QCoreApplication::processEvents();
     // The key map and the scale go before the widgets and state they read.
     delete teclas_;
     teclas_ = nullptr;
