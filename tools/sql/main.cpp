@@ -20,10 +20,8 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password P]] [--no-host-routines]
-"
-                 "                     [-c SQL]... [-f FILE]...
-"
+    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password P]] [--no-host-routines]\n"
+                 "                     [-c SQL]... [-f FILE]...\n"
                  "  A FILE holds statements separated by lines with a single \"/\" or by \";\" at line end.\n"
                  "  On a host database the host's routines (ORBIS.SET_NLS_PARAMETERS, PKG_...) are registered,\n"
                  "  as the host program has them; --no-host-routines leaves them out.\n"
