@@ -37,9 +37,9 @@ fi
 export ETQ_DEMO_TURNO=${ETQ_DEMO_TURNO-1001:2,1002:1,1003:1}
 # The scale: boxes are put on it one after the other; each settles for a few seconds and
 # is taken off again, which arms the next weighing.
-scale_script="zero;sleep 1500"
+scale_script="w 0;moving;sleep 1500"
 for w in 20.450 19.875 15.320 18.905 20.010 19.640; do
-  scale_script="$scale_script;w $w;moving;sleep 600;stable;sleep 5000;zero;sleep 2500"
+  scale_script="$scale_script;w 0;moving;sleep 2500;w $w;moving;sleep 600;stable;sleep 5000"
 done
 sim_pid=""
 stop_scale() {
