@@ -5,6 +5,7 @@
 #include "StationTest.h"
 #include "SimuladorTeste.h"
 #include "station/LigacaoBalanca.h"
+#include "session/Peso.h"
 #include "station/PedidoEtiqueta.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
 
@@ -72,6 +73,10 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
         << " nova " << e.balanca->leitura.Nova_Pesagem << " n1 " << e.balanca->leitura.nPeso1 << " n2 "
         << e.balanca->leitura.nPeso2 << " validou " << e.estado.pesagem.validou;
     const QString liquido = w<QLabel>("lblPesoLiq")->text();
+    // The product's packaging is its tare: the net is the gross less it.
+    const double tara = w<QLabel>("lblTara")->text().toDouble();
+    EXPECT_GT(tara, 0.0);
+    EXPECT_EQ(liquido, etq::session::Peso::deKg(12.345 - tara).texto());
     if (!automatica)
         confirma->click();
     // Pressed again before the scale arms a new weighing: nothing more.
@@ -86,6 +91,7 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     EXPECT_EQ(numero, job->numerosCaixa().value(0));
     EXPECT_NEAR(db().scalar("SELECT PESO FROM ORBIS_PCP.LOTE_ENTRADA").toDouble(), liquido.toDouble(), 1e-9);
     EXPECT_EQ(db().scalar("SELECT ID_ITEM_TABELA_PCP FROM ORBIS_PCP.LOTE_ENTRADA").toLongLong(), ordem.item);
+    EXPECT_NEAR(db().scalar("SELECT TARA_TOTAL FROM ORBIS_PCP.LOTE_ENTRADA").toDouble(), tara, 1e-9);
     QFile etiqueta(impressora);
     ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly)) << impressora.toStdString();
     EXPECT_TRUE(etiqueta.readAll().contains(numero.toLatin1()));

@@ -8,6 +8,9 @@
 #include "station/LigacaoBalanca.h"
 #include "station/PedidoEtiqueta.h"
 #include "station/TF_ImpressaoEtiquetas.h"
+#include "session/Abort.h"
+#include "session/Operator.h"
+#include "station/pesagem/LeituraTara.h"
 #include "station/pesagem/ProducaoItem.h"
 #include "station/tela/PainelPesagem.h"
 
@@ -95,7 +98,43 @@ void TF_ImpressaoEtiquetas::B_TaraClick()
     FuncaoIndisponivel(QStringLiteral("Alterar Tara Recipiente"));
 }
 
-void TF_ImpressaoEtiquetas::Atualiza_Tara() {}
+void TF_ImpressaoEtiquetas::Atualiza_Tara()
+{
+    // The tare of the product being produced: its packaging (or the order item's tare),
+    // plastic packaging, and the trolley and hook of a carcass. Without a product only the
+    // recipient counts (none on this station yet).
+    EstadoPesagem& p = estado.pesagem;
+    p.p_tara = p.p_pesoCarretilha = p.p_pesoGancheira = p.taraAgregada = 0;
+    p.vUtilizaEmbalagemPlastica = 0;
+    std::optional<LinhaTara> linhaTara;
+    EquipamentoSuspensao suspensao;
+    if (fluxoProduto && fluxoProduto->dados().detalhes.aberto) {
+        const DetalhesProduto& det = fluxoProduto->dados().detalhes;
+        const int pecas = pesagem->AdrockSpinEdit1->isEnabled() ? pesagem->AdrockSpinEdit1->value() : 0;
+        linhaTara = lerLinhaTara(det.CODIGO_PRODUTO, det.ID_ITEM_TABELA_PCP, pecas);
+        QVariant empresa;
+        if (contexto.linha().isOpen() && !contexto.linha().isEmpty())
+            empresa = contexto.linha().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+        suspensao = lerSuspensao({det.TIPO_CLASSIFICACAO, det.TARA_CARRETILHA, det.UTILIZA_GANCHEIRA, det.TARA_GANCHEIRA},
+                                 empresa);
+    }
+    const std::optional<Taras> taras = calculaTaras(linhaTara, suspensao, Peso());
+    if (!taras) {
+        session::Message m;
+        m.icon = session::MessageIcon::Warning;
+        m.text = QStringLiteral("O valor da tara não pode ser menor que zero! Verifique no cadastro do produto os "
+                                "pesos das embalagens e taras cadastradas!");
+        session::askOperator(m);
+        session::abortSilently();
+    }
+    p.p_tara = taras->p_tara.kg();
+    p.p_pesoCarretilha = taras->p_pesoCarretilha.kg();
+    p.p_pesoGancheira = taras->p_pesoGancheira.kg();
+    p.taraAgregada = taras->taraAgregada.kg();
+    p.vUtilizaEmbalagemPlastica = taras->vUtilizaEmbalagemPlastica;
+    p.taraExibida = p.p_tara;
+    pesagem->lblTara->setText(taras->p_tara.texto());
+}
 
 void TF_ImpressaoEtiquetas::ConfiguraPesoPadrao(int) {}
 

@@ -3,6 +3,7 @@
 // the form adds what belongs to its devices (reader and scale ready when production
 // starts) and keeps the state the other workflows read up to date.
 #include "station/FluxoLinha.h"
+#include "session/Abort.h"
 #include "station/FluxoProduto.h"
 #include "station/LigacaoBalanca.h"
 #include "station/LigacaoLeitor.h"
@@ -66,6 +67,13 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& f)
     QObject::connect(fluxo, &FluxoProduto::habilitaBotoes, &f, [&f](bool s) { f.Habilita_Desabilita_Botoes(s); });
     auto copia = [&f] { copiaEstado(f.fluxoProduto->dados(), f.estado.produto); };
     QObject::connect(fluxo, &FluxoProduto::produtoCarregado, &f, copia);
+    // A new product brings its own tare.
+    QObject::connect(fluxo, &FluxoProduto::produtoCarregado, &f, [&f] {
+        try {
+            f.Atualiza_Tara();
+        } catch (const session::SilentAbort&) {
+        }
+    });
     QObject::connect(fluxo, &FluxoProduto::ordemSelecionada, &f, copia);
 }
 
