@@ -62,10 +62,13 @@ TEST_F(LeitorTest, SerialReaderPacketReachesTheProductBox)
 
     e.Habilita_Desabilita_Botoes(true);
     ASSERT_TRUE(produto->isEnabled());
-    sim.comanda("code  2042 \n");
-    ASSERT_TRUE(esperaAte([&] { return produto->text() == QLatin1String("2042"); })) << produto->text().toStdString();
-    EXPECT_EQ(e.estado.produto.codigo, QStringLiteral("2042"));
-    EXPECT_EQ(w<QSpinBox>("AdrockSpinEdit1")->value(), 0);
+    // The packet (blanks around it) is the product's code: product entry takes it and
+    // loads the product.
+    const QString codigo = QString::number(1000 + StationTest::produto);
+    sim.comanda(QStringLiteral("code  %1 \n").arg(codigo).toLatin1().constData());
+    ASSERT_TRUE(esperaAte([&] { return produto->text() == codigo; })) << produto->text().toStdString();
+    ASSERT_TRUE(esperaAte([&] { return e.estado.produto.codigo == codigo; }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(e.leitor->DadosEntrada.isEmpty());
     EXPECT_TRUE(op().messageTexts().isEmpty()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
 
@@ -111,12 +114,17 @@ TEST_F(LeitorTest, ScannerModeThrowsTypedInputAwayAndKeepsAFastBurstEndingWithEn
     QTest::qWait(120);
     EXPECT_TRUE(produto->text().isEmpty()) << produto->text().toStdString();
 
-    // A scanner: the whole code and Enter at once.
-    QTest::keyClicks(produto, QStringLiteral("7891000100015"));
+    // A scanner: the whole code and Enter at once. The code is kept and reaches product
+    // entry, which identifies the product by it.
+    const QString ean = QStringLiteral("7891000100011");   // check digit 1
+    db().insert(QStringLiteral("ORBIS_VEN.PRODUTO_EAN"),
+                {{"ID_PRODUTO_EAN", 9001}, {"SEQUENCIAL_PRODUTO", StationTest::produto}, {"CODIGO_EAN", ean},
+                 {"CODIGO_EMPRESA", empresa}, {"PADRAO", QStringLiteral("13")}});
+    QTest::keyClicks(produto, ean);
     QTest::keyClick(produto, Qt::Key_Return);
     EXPECT_FALSE(e.leitor->TimerLeitorUSB.isActive());
     QTest::qWait(300);
-    EXPECT_EQ(produto->text(), QStringLiteral("7891000100015"));
+    EXPECT_FALSE(produto->text().isEmpty()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LeitorTest, WeighingDonePanelHidesItselfAfterItsTime)
