@@ -1,18 +1,8 @@
 #include "station/consultas/ConsultasPesagem.h"
 
+#include "station/consultas/Linhas.h"
+
 namespace etq::station::sql {
-
-namespace {
-
-QStringList linhas(std::initializer_list<const char*> texto)
-{
-    QStringList l;
-    for (const char* t : texto)
-        l << QString::fromUtf8(t);
-    return l;
-}
-
-} // namespace
 
 QStringList tara()
 {
