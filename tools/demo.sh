@@ -35,6 +35,9 @@ fi
 # The shift the demo operator plays off screen: product code and boxes, in order
 # (ETQ_DEMO_TURNO to change it; empty: only reach the station with the scale's weight).
 export ETQ_DEMO_TURNO=${ETQ_DEMO_TURNO-1001:2,1002:1,1003:1}
+# The demo printer is one file each label overwrites; the shift keeps a copy per box.
+export ETQ_DEMO_IMPRESSORA="$(cd "$(dirname "$db")" && pwd)/$(basename "$db")/impressora.txt"
+export ETQ_DEMO_ETIQUETAS="$(cd "$(dirname "$db")" && pwd)/$(basename "$db")/etiquetas"
 # The scale: boxes are put on it one after the other; each settles for a few seconds and
 # is taken off again, which arms the next weighing.
 scale_script="w 0;moving;sleep 1500"
@@ -79,8 +82,10 @@ printf '%s\n' "$password" | "${limit[@]}" "$bin/etiquetas-host" run --db "$db" -
 # DIR/impressora.txt, and any label files under DIR/etiquetas/); each file written during
 # this run becomes one PNG per label in $out/labels/. No label printed: nothing to do.
 preview_labels() {
-  local found=0 f name
-  for f in "$db"/impressora*.txt "$db"/etiquetas/*; do
+  local found=0 f name files
+  # The shift's copies hold every label; without them, the printer file holds the last.
+  if compgen -G "$db/etiquetas/*" > /dev/null; then files=("$db"/etiquetas/*); else files=("$db"/impressora*.txt); fi
+  for f in "${files[@]}"; do
     [ -f "$f" ] && [ "$f" -nt "$run_marker" ] || continue
     found=1
     mkdir -p "$out/labels"

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +75,19 @@ void TurnoDemo::foto(const QString& nome)
         salvar_(estacao_->grab().toImage(), estacao_->objectName() + QLatin1Char('-') + nome);
 }
 
+void TurnoDemo::guardaEtiqueta()
+{
+    // The demo printer is a file that each label overwrites: keep a copy of every label.
+    const QString impressora = qEnvironmentVariable("ETQ_DEMO_IMPRESSORA");
+    const QString pasta = qEnvironmentVariable("ETQ_DEMO_ETIQUETAS");
+    if (impressora.isEmpty() || pasta.isEmpty() || !QFile::exists(impressora))
+        return;
+    QDir().mkpath(pasta);
+    const QString copia = QDir(pasta).filePath(QStringLiteral("caixa-%1.txt").arg(caixasTotal_, 3, 10, QLatin1Char('0')));
+    QFile::remove(copia);
+    QFile::copy(impressora, copia);
+}
+
 void TurnoDemo::termina(const QString& motivo)
 {
     relogio_.stop();
@@ -120,7 +135,12 @@ void TurnoDemo::tique()
             return;
         }
         const Passo& p = roteiro_[passo_];
-        diz(QStringLiteral("produto %1 (%2 caixa(s))").arg(p.codigo).arg(p.caixas));
+        if (caixa_ == 0)
+            diz(QStringLiteral("produto %1 (%2 caixa(s))").arg(p.codigo).arg(p.caixas));
+        // Leaving the product field is what loads the product: the station's window must
+        // be the active one for its fields to get and lose the focus.
+        estacao_->activateWindow();
+        QApplication::setActiveWindow(estacao_);
         descricaoAnterior_ = descricao ? descricao->text() : QString();
         produto->setFocus();
         produto->setText(p.codigo);
@@ -128,7 +148,6 @@ void TurnoDemo::tique()
         QKeyEvent solta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(produto, &aperta);
         QApplication::sendEvent(produto, &solta);
-        caixa_ = 0;
         muda(Etapa::AguardarProduto);
         return;
     }
@@ -136,7 +155,8 @@ void TurnoDemo::tique()
         // The product's description shows once its order and details are loaded.
         if (descricao && !descricao->text().trimmed().isEmpty() &&
             (descricao->text() != descricaoAnterior_ || decorrido_ >= 2000)) {
-            foto(QStringLiteral("produto-") + roteiro_[passo_].codigo);
+            if (caixa_ == 0)
+                foto(QStringLiteral("produto-") + roteiro_[passo_].codigo);
             muda(Etapa::AguardarPeso);
         } else if (decorrido_ > kEsperaMaximaMs) {
             termina(QStringLiteral("o produto %1 não foi carregado").arg(roteiro_[passo_].codigo));
@@ -160,9 +180,13 @@ void TurnoDemo::tique()
         if (decorrido_ < kEsperaEtiquetaMs)
             return;
         foto(QStringLiteral("caixa-%1").arg(caixasTotal_));
+        guardaEtiqueta();
+        // The operator names the product again for each box (a scan per box), which also
+        // gives the station back its weighing after the product field got the focus.
         if (caixa_ < roteiro_[passo_].caixas) {
-            muda(Etapa::AguardarPeso);
+            muda(Etapa::DigitarProduto);
         } else if (++passo_ < roteiro_.size()) {
+            caixa_ = 0;
             muda(Etapa::DigitarProduto);
         } else {
             muda(Etapa::Fim);

@@ -6,6 +6,8 @@
 // person at the station would, so the station's own code runs unchanged.
 //
 // The script comes from ETQ_DEMO_TURNO: "CODE:BOXES,CODE:BOXES,..." (e.g. "1001:2,1002:1").
+// With ETQ_DEMO_IMPRESSORA (the printer file) and ETQ_DEMO_ETIQUETAS (a folder), a copy of
+// each box's label is kept there.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -45,6 +47,7 @@ private:
     void muda(Etapa etapa);
     void termina(const QString& motivo);
     void foto(const QString& nome);
+    void guardaEtiqueta();
     template <class T> T* w(const char* nome) const;
 
     QPointer<QWidget> estacao_;
