@@ -96,6 +96,23 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly)) << impressora.toStdString();
     EXPECT_TRUE(etiqueta.readAll().contains(numero.toLatin1()));
     etq::test::saveScreen(e, QStringLiteral("estacao-caixa-gravada"));
+
+    // The next box: the scale swings through zero again, which arms a new weighing, and
+    // one more press records one more box.
+    sim.comanda("w 0\nmoving\n");
+    QTest::qWait(400);
+    sim.comanda("w 8\nmoving\n");
+    QTest::qWait(300);
+    sim.comanda("stable\n");
+    ASSERT_TRUE(esperaAte([&] { return confirma->isEnabled(); }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    if (!automatica)
+        confirma->click();
+    ASSERT_TRUE(esperaAte([&] { return etq::station::v_gera_etiqueta(e) != job; }));
+    auto segundo = etq::station::v_gera_etiqueta(e);
+    ASSERT_TRUE(esperaAte([&] { return segundo->processoTerminado(); }, 20000));
+    EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 2);
+    EXPECT_NE(segundo->numerosCaixa().value(0), numero);
     QFile::remove(impressora);
 }
 
