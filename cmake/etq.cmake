@@ -1,7 +1,16 @@
-# etq_test(NAME name SOURCES ... LIBS ...)
+# etq_test(NAME name [POSTGRES] SOURCES ... LIBS ...)
 # One GoogleTest program; every TEST becomes a CTest case. Qt widgets run offscreen.
+# POSTGRES: the program's cases use the private PostgreSQL cluster CTest starts once per run.
 function(etq_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "POSTGRES" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(extra_properties)
+  set(discovery PRE_TEST)
+  if(T_POSTGRES)
+    set(extra_properties FIXTURES_REQUIRED postgres ENVIRONMENT ETQ_TEST_PG_DIR=${ETQ_TEST_PG_DIR})
+    # Cases found only when CTest runs could escape the cluster's fixture ordering (its
+    # cleanup ran before the last server cases): these are listed when they are built.
+    set(discovery POST_BUILD)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   # The folders are compiled into one object of their own, so that the test sources do
   # not depend on where the tree lies (and a compiler cache serves every checkout).
@@ -16,9 +25,9 @@ function(etq_test)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE ${discovery}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${extra_properties})
 endfunction()
 
 # etq_library(name SOURCES ... LIBS ...): a static library of one src folder.

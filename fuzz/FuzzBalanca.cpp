@@ -60,7 +60,7 @@ void configura(const uint8_t* h, TParametrizacaoPeriferico& p, ContextoBalancaSi
     p.QuantidadeVerificacaoPeso = int8_t(h[9]);
     p.TamanhoBuffer = int8_t(h[10]);
     ctx.vPesagemAtiva = !(h[11] & 1);
-    ctx.vParametrizado = !(h[11] & 2);
+    p.TerminalSemPortaSerial = (h[11] & 2) ? 1 : 0;
     ctx.vValidaPesoMinimoMaximo = h[11] & 4;
     ctx.vProdutoAberto = !(h[11] & 8);
     ctx.vPesagemAutomatica = h[11] & 16;

@@ -3,19 +3,27 @@
 //   NEXTVAL of the box number, INSERT of the box row, SELECT of a box by its number.
 // Every benchmark reports p50 and p99 latency per statement (microseconds).
 //
+// Beside each one runs its baseline (BM_Raw_...): the same statement sent straight to the
+// SQLite C API, prepared once, on the same files with the same settings. The ratio of
+// the two p50 values is what the database layer costs.
+//
 // The database is built once into $ETQ_BENCH_DB_DIR (default: <temp>/etq-db-bench-<rows>)
 // and reused by later runs; $ETQ_BENCH_ROWS sets the size (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -147,17 +155,20 @@ void BM_Nextval(benchmark::State& state)
     lat.report(state);
 }
 
+// Keys of inserted boxes: far above the sequence and the keys of earlier processes (the
+// clock at start, in microseconds), then counted, so no two trial runs share one.
+qint64 nextInsertKey()
+{
+    static std::atomic<qint64> counter{(qint64(1) << 40) + QDateTime::currentMSecsSinceEpoch() * 1000};
+    return counter++;
+}
+
 void BM_InsertBox(benchmark::State& state)
 {
     Connection& c = *fixture().connection;
     Latencies lat;
-    static qint64 next = 0;
-    if (next == 0)
-        next = qint64(1) << 40; // far above the sequence: never collides with other runs' keys
-    const qint64 runBase = next + QDateTime::currentMSecsSinceEpoch() * 1000;
-    qint64 i = 0;
     for (auto _ : state) {
-        const qint64 id = runBase + i++;
+        const qint64 id = nextInsertKey();
         lat.time([&] {
             Query q(c);
             q.setSql(QString::fromLatin1(kInsert));
@@ -189,10 +200,170 @@ void BM_SelectByBoxNumber(benchmark::State& state)
     lat.report(state);
 }
 
+// ------------------------------------------------------------ raw SQLite baseline
+
+// The layer's files opened as the layer opens them (WAL, synchronous NORMAL, the schema
+// attached under its name), with statements prepared once.
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3* sequences = nullptr;
+    sqlite3_stmt* next = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* select = nullptr;
+};
+
+sqlite3* openRaw(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+sqlite3_stmt* prepareRaw(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    return s;
+}
+
+Raw& raw()
+{
+    static Raw r = [] {
+        const QDir dir(fixture().connection->location());
+        Raw x;
+        x.db = openRaw(dir.filePath(QStringLiteral("main.db")));
+        const QByteArray attach = "ATTACH DATABASE '" + dir.filePath(QStringLiteral("ORBIS_PCP.db")).toUtf8() +
+                                  "' AS ORBIS_PCP; PRAGMA ORBIS_PCP.journal_mode = WAL; "
+                                  "PRAGMA ORBIS_PCP.synchronous = NORMAL";
+        sqlite3_exec(x.db, attach.constData(), nullptr, nullptr, nullptr);
+        // The table's date triggers name the layer's text-to-date function; they fire only
+        // for text, which the baseline never writes.
+        sqlite3_create_function_v2(
+            x.db, "ETQ_TEXT_TO_DATE", 1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error(ctx, "not expected", -1); },
+            nullptr, nullptr, nullptr);
+        x.sequences = openRaw(dir.filePath(QStringLiteral("sequences.sqlite")));
+        x.next = prepareRaw(x.sequences,
+                            "UPDATE ETQ_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE SCHEMA_NAME = ?1 "
+                            "AND NAME = ?2 AND (MAX_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY <= MAX_VALUE) "
+                            "AND (MIN_VALUE IS NULL OR LAST_VALUE + INCREMENT_BY >= MIN_VALUE) RETURNING LAST_VALUE");
+        x.insert = prepareRaw(
+            x.db, "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, "
+                  "ID_ITEM_TABELA_PCP, CODIGO_PRODUTO, ID_LINHA_PRODUCAO, PESO_BRUTO, PESO_LIQUIDO, TARA, QUANTIDADE, "
+                  "DATA_PRODUCAO, DATA_VALIDADE, DATA_ABATE, LOTE, ID_PALLET, USUARIO, TERMINAL, SITUACAO, ORIGEM, "
+                  "OBSERVACAO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, NULL, ?15, ?16, "
+                  "'A', ?17, NULL)");
+        x.select = prepareRaw(x.db, "SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
+                                    "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = ?1");
+        return x;
+    }();
+    return r;
+}
+
+void bindText(sqlite3_stmt* s, int i, const char* text) { sqlite3_bind_text(s, i, text, -1, SQLITE_TRANSIENT); }
+
+// Local time as a day number since 30/12/1899, the way the layer stores dates.
+double rawNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return double(t + local.tm_gmtoff) / 86400.0 + 25569.0;
+}
+
+void BM_Raw_Nextval(benchmark::State& state)
+{
+    Raw& r = raw();
+    Latencies lat;
+    for (auto _ : state) {
+        lat.time([&] {
+            bindText(r.next, 1, "ORBIS_PCP");
+            bindText(r.next, 2, "SQ_NUMERO_CAIXA");
+            if (sqlite3_step(r.next) != SQLITE_ROW)
+                state.SkipWithError("no value");
+            benchmark::DoNotOptimize(sqlite3_column_int64(r.next, 0));
+            while (sqlite3_step(r.next) == SQLITE_ROW) {
+            }
+            sqlite3_reset(r.next);
+        });
+    }
+    lat.report(state);
+}
+
+void BM_Raw_InsertBox(benchmark::State& state)
+{
+    Raw& r = raw();
+    Latencies lat;
+    for (auto _ : state) {
+        const qint64 id = nextInsertKey();
+        lat.time([&] {
+            sqlite3_stmt* s = r.insert;
+            const double now = rawNow();
+            sqlite3_bind_int64(s, 1, id);
+            bindText(s, 2, boxNumber(id).toUtf8().constData());
+            sqlite3_bind_int64(s, 3, 4711);
+            sqlite3_bind_int64(s, 4, 3);
+            bindText(s, 5, "10025");
+            sqlite3_bind_int64(s, 6, 2);
+            sqlite3_bind_double(s, 7, 20.125 + double(id % 100) / 1000);
+            sqlite3_bind_double(s, 8, 19.5 + double(id % 100) / 1000);
+            sqlite3_bind_double(s, 9, 0.625);
+            sqlite3_bind_int64(s, 10, 1);
+            sqlite3_bind_double(s, 11, now);
+            sqlite3_bind_double(s, 12, std::floor(now) + 90);
+            sqlite3_bind_double(s, 13, 45356.0);
+            bindText(s, 14, "L240305");
+            bindText(s, 15, "BENCH");
+            bindText(s, 16, "BALANCA01");
+            bindText(s, 17, "PR");
+            if (sqlite3_step(s) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(r.db));
+            sqlite3_reset(s);
+        });
+    }
+    lat.report(state);
+}
+
+void BM_Raw_SelectByBoxNumber(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    Raw& r = raw();
+    Latencies lat;
+    QRandomGenerator rng(42);
+    for (auto _ : state) {
+        const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
+        lat.time([&] {
+            sqlite3_stmt* s = r.select;
+            bindText(s, 1, boxNumber(id).toUtf8().constData());
+            int rows = 0;
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                ++rows;
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, 0));
+                benchmark::DoNotOptimize(sqlite3_column_double(s, 1));
+                benchmark::DoNotOptimize(sqlite3_column_double(s, 2));
+                benchmark::DoNotOptimize(sqlite3_column_text(s, 3));
+            }
+            sqlite3_reset(s);
+            if (rows == 0)
+                state.SkipWithError("box not found");
+        });
+    }
+    lat.report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Nextval)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectByBoxNumber)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raw_Nextval)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raw_InsertBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raw_SelectByBoxNumber)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

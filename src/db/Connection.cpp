@@ -6,7 +6,9 @@
 #include "db/OracleRewriter.h"
 #include "db/PasswordHash.h"
 #include "db/SqlScript.h"
+#include "db/SqlToken.h"
 #include "db/SqliteBackend.h"
+#include "db/postgres/PgBackend.h"
 
 namespace etq::db {
 
@@ -62,6 +64,18 @@ void Connection::setBusyTimeout(int milliseconds)
     backend_->setBusyTimeout(milliseconds);
 }
 
+std::shared_ptr<Connection> Connection::open(const QString& location, const QString& user,
+                                             const QString& password)
+{
+    if (!isPostgresLocation(location))
+        return openEmbedded(location, user, password);
+    auto backend = std::make_unique<PgBackend>(location, user, password);
+    const QString sessionUser = backend->sessionUser();
+    auto connection = std::make_shared<Connection>(std::move(backend));
+    connection->setUser(sessionUser);
+    return connection;
+}
+
 Connection::Connection(std::unique_ptr<Backend> backend) : backend_(std::move(backend))
 {
     backend_->bind(*this);
@@ -86,11 +100,41 @@ QString Connection::location() const
     return backend_->location();
 }
 
+namespace {
+
+// ALTER SESSION SET NAME = 'value' ...: the session's NLS settings; other parameters mean
+// nothing here. Returns false for any other statement.
+bool alterSession(Backend& backend, const QString& sql)
+{
+    const QStringView head = QStringView(sql).trimmed().left(13);
+    if (head.compare(QLatin1String("ALTER SESSION"), Qt::CaseInsensitive) != 0)
+        return false;
+    std::vector<Token> t = significantTokens(sql);
+    while (!t.empty() && t.back().isOp(u";"))
+        t.pop_back();
+    if (t.size() < 3 || !t[0].isWord(u"ALTER") || !t[1].isWord(u"SESSION"))
+        return false;
+    if (!t[2].isWord(u"SET"))
+        return true;
+    for (size_t i = 3; i < t.size(); i += 3) {
+        if (i + 2 >= t.size() || t[i].type != TokenType::Word || !t[i + 1].isOp(u"="))
+            throw DbError(QStringLiteral("ORA-00922: missing or invalid option"));
+        const QString name = t[i].text.toUpper();
+        if (name.startsWith(QLatin1String("NLS_")))
+            backend.setNlsParameter(name, t[i + 2].text);
+    }
+    return true;
+}
+
+} // namespace
+
 ResultSet Connection::execute(const QString& sql, const QVector<Param>& params)
 {
     std::lock_guard lock(mutex_);
     if (isAnonymousBlock(sql))
         return runAnonymousBlock(*this, *backend_, sql, params);
+    if (alterSession(*backend_, sql))
+        return {};
     return backend_->execute(sql, params);
 }
 
@@ -175,6 +219,7 @@ void Connection::setPackageVariable(const QString& qualifiedName, const QVariant
     packageVariables_.insert(k, v);
     if (!known)
         backend_->routinesChanged();
+    backend_->packageVariableSet(k, v);
 }
 
 bool Connection::hasPackageVariable(const QString& qualifiedName) const

@@ -56,6 +56,12 @@ public:
     // the operating system. The files are private to their owner (db/PrivateFiles.h).
     static std::shared_ptr<Connection> openEmbeddedAsOwner(const QString& location);
 
+    // Opens a database of either kind: a PostgreSQL server when the location is a
+    // "postgresql://" URI or a libpq keyword string (db/postgres/PgBackend.h), where the
+    // login is the server's own (the user is a role, upper case); else openEmbedded().
+    static std::shared_ptr<Connection> open(const QString& location, const QString& user = {},
+                                            const QString& password = {});
+
     explicit Connection(std::unique_ptr<Backend> backend);
     ~Connection();
     Connection(const Connection&) = delete;

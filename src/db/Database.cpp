@@ -21,6 +21,14 @@ std::vector<Database*>& registry()
     return r;
 }
 
+// A value of a libpq keyword string, quoted so that blanks and quotes stay inside it.
+QString conninfoValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
 } // namespace
 
 Database::Database(const QString& name) : name_(name)
@@ -90,6 +98,20 @@ void Database::connect()
     QString location = param(QStringLiteral("PATH"));
     if (location.isEmpty())
         location = param(QStringLiteral("DATABASE NAME"));
+    // A server named by its parts: HOST (a name, an address or a socket directory), PORT, DATABASE.
+    // ("SERVER NAME" is the host's own text of its connection and names no server here.)
+    const QString host = param(QStringLiteral("HOST"));
+    if (!host.isEmpty() && !location.startsWith(QLatin1String("postgres"))) {
+        QString dbName = param(QStringLiteral("DATABASE"));
+        if (dbName.isEmpty())
+            dbName = location;
+        QStringList parts{QStringLiteral("host=") + conninfoValue(host)};
+        if (!param(QStringLiteral("PORT")).isEmpty())
+            parts << QStringLiteral("port=") + conninfoValue(param(QStringLiteral("PORT")));
+        if (!dbName.isEmpty())
+            parts << QStringLiteral("dbname=") + conninfoValue(dbName);
+        location = parts.join(u' ');
+    }
     if (location.isEmpty()) {
         Database* alias = find(aliasName_);
         if (alias && alias != this && alias->connected())
@@ -100,7 +122,7 @@ void Database::connect()
     QString user = param(QStringLiteral("USER NAME"));
     if (user.isEmpty())
         user = param(QStringLiteral("USERNAME"));
-    owned_ = Connection::openEmbedded(location, user, param(QStringLiteral("PASSWORD")));
+    owned_ = Connection::open(location, user, param(QStringLiteral("PASSWORD")));
     current_ = owned_.get();
     if (afterConnect)
         afterConnect(*this);

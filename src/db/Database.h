@@ -36,7 +36,8 @@ public:
     // Uses a connection owned by somebody else. Disconnecting forgets it and never closes it.
     // Closes the open queries and drops the connection in use first.
     void adopt(Connection* connection);
-    // Opens a connection of its own from the parameters: "PATH" (or "DATABASE NAME"),
+    // Opens a connection of its own from the parameters: "PATH" (or "DATABASE NAME"; a
+    // "postgresql://" URI names a server), or "HOST", "PORT" and "DATABASE" of a server,
     // "USER NAME" (or "USERNAME") and "PASSWORD". Runs afterConnect when set.
     // Without a location parameter the location of the alias's connection is used (a login
     // check opens a second connection "through the same alias").

@@ -1,6 +1,9 @@
 #include "db/OracleDate.h"
 
+#include <atomic>
 #include <cmath>
+#include <ctime>
+#include <mutex>
 
 namespace etq::db {
 
@@ -33,6 +36,29 @@ QDateTime currentDateTime()
     QDateTime now = QDateTime::currentDateTime();
     QTime t = now.time();
     return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+double currentDayNumber()
+{
+    static std::mutex mutex;
+    static std::time_t validUntil = 0;
+    static long offset = 0;
+    const std::time_t now = std::time(nullptr);
+    long off;
+    {
+        std::lock_guard lock(mutex);
+        if (now >= validUntil) {
+            std::tm local{};
+            localtime_r(&now, &local);
+            offset = local.tm_gmtoff;
+            validUntil = now - now % 60 + 60; // offsets change on whole minutes
+        }
+        off = offset;
+    }
+    const qint64 localSeconds = qint64(now) + off;
+    const qint64 day = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
+    // Unix day 0 is 01/01/1970, day 25569 since 30/12/1899.
+    return double(day + 25569) + double(localSeconds - day * 86400) / 86400.0;
 }
 
 } // namespace etq::db

@@ -11,5 +11,9 @@ double toDayNumber(const QDateTime& value);
 QDateTime fromDayNumber(double days);
 // The current local date-time with whole seconds, as Oracle's DATE holds it.
 QDateTime currentDateTime();
+// The same as a day number (SYSDATE). The offset from UTC is looked up once a minute,
+// not on every call: each local-time conversion makes the C library check the
+// time-zone file again.
+double currentDayNumber();
 
 } // namespace etq::db

@@ -95,7 +95,10 @@ namespace {
 
 } // namespace
 
-QString formatNumber(double value, const QString& maskIn, NumericCharacters nls)
+namespace {
+
+// exactInteger: the digits of a whole number too long for a double ("" for value itself).
+QString formatNumberDigits(double value, const QString& exactInteger, const QString& maskIn, NumericCharacters nls)
 {
     QString mask = maskIn.trimmed();
     bool fm = false, leadingS = false, trailingS = false, trailingMI = false, dollar = false,
@@ -152,7 +155,9 @@ QString formatNumber(double value, const QString& maskIn, NumericCharacters nls)
 
     const int fracDigits = int(fracMask.size());
     const double rounded = roundHalfAway(std::fabs(value), fracDigits);
-    const QString digits = QString::number(rounded, 'f', fracDigits);
+    const QString digits = exactInteger.isEmpty()
+                               ? QString::number(rounded, 'f', fracDigits)
+                               : exactInteger + (fracDigits > 0 ? QLatin1Char('.') + QString(fracDigits, u'0') : QString());
     QString intDigits = fracDigits > 0 ? digits.left(digits.indexOf(u'.')) : digits;
     const QString fracDigitsText = fracDigits > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
     if (intDigits == QLatin1String("0") && (fracDigits > 0 || !intMask.isEmpty()))
@@ -241,6 +246,24 @@ QString formatNumber(double value, const QString& maskIn, NumericCharacters nls)
     return out;
 }
 
+} // namespace
+
+QString formatNumber(double value, const QString& mask, NumericCharacters nls)
+{
+    return formatNumberDigits(value, {}, mask, nls);
+}
+
+QString formatWholeNumber(qint64 value, const QString& mask, NumericCharacters nls)
+{
+    // Beyond 2^53 a double drops digits; the text of the integer keeps them all.
+    if (value > -(qint64(1) << 53) && value < (qint64(1) << 53))
+        return formatNumberDigits(double(value), {}, mask, nls);
+    QString digits = QString::number(value);
+    if (digits.startsWith(u'-'))
+        digits.remove(0, 1);
+    return formatNumberDigits(double(value), digits, mask, nls);
+}
+
 double parseNumber(const QString& textIn, const QString& mask, NumericCharacters nls)
 {
     QString text = textIn.trimmed();
@@ -289,6 +312,10 @@ const char* const kMonthsLong[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",
                                    "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
 const char* const kMonthsShortEn[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const kMonthsLongEn[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                     "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char* const kDaysShortEn[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+const char* const kDaysLongEn[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 // Sunday first, as Oracle's D counts in this territory.
 const char* const kDaysShort[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 const char* const kDaysLong[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
@@ -394,8 +421,30 @@ bool looksLikeDateMask(const QString& mask)
     return false;
 }
 
-QString formatDate(const QDateTime& value, const QString& mask)
+DateLanguage parseNlsDateLanguage(const QString& nlsParams)
 {
+    if (nlsParams.trimmed().isEmpty())
+        return DateLanguage::Session;
+    static const QRegularExpression re(QStringLiteral("^\\s*NLS_DATE_LANGUAGE\\s*=\\s*'?\\s*([A-Z ]+?)\\s*'?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(nlsParams);
+    if (m.hasMatch()) {
+        const QString language = m.captured(1).toUpper();
+        if (language == QLatin1String("AMERICAN") || language == QLatin1String("ENGLISH"))
+            return DateLanguage::English;
+        if (language == QLatin1String("BRAZILIAN PORTUGUESE") || language == QLatin1String("PORTUGUESE"))
+            return DateLanguage::Session;
+    }
+    throw DbError(QStringLiteral("ORA-12702: invalid NLS parameter string used in SQL function"));
+}
+
+QString formatDate(const QDateTime& value, const QString& mask, DateLanguage language)
+{
+    const bool en = language == DateLanguage::English;
+    const char* const* monthsShort = en ? kMonthsShortEn : kMonthsShort;
+    const char* const* monthsLong = en ? kMonthsLongEn : kMonthsLong;
+    const char* const* daysShort = en ? kDaysShortEn : kDaysShort;
+    const char* const* daysLong = en ? kDaysLongEn : kDaysLong;
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
@@ -412,18 +461,18 @@ QString formatDate(const QDateTime& value, const QString& mask)
         case El::RR: out += pad(d.year() % 100, 2, fm); break;
         case El::Y: out += QString::number(d.year() % 10); break;
         case El::MM: out += pad(d.month(), 2, fm); break;
-        case El::MON: out += applyCase(QString::fromUtf8(kMonthsShort[d.month() - 1]), e.text); break;
+        case El::MON: out += applyCase(QString::fromUtf8(monthsShort[d.month() - 1]), e.text); break;
         case El::MONTH: {
-            QString name = applyCase(QString::fromUtf8(kMonthsLong[d.month() - 1]), e.text);
+            QString name = applyCase(QString::fromUtf8(monthsLong[d.month() - 1]), e.text);
             out += fm ? name : name.leftJustified(9, u' ');
             break;
         }
         case El::DD: out += pad(d.day(), 2, fm); break;
         case El::DDD: out += pad(d.dayOfYear(), 3, fm); break;
         case El::D: out += QString::number(d.dayOfWeek() % 7 + 1); break;
-        case El::DY: out += applyCase(QString::fromUtf8(kDaysShort[d.dayOfWeek() % 7]), e.text); break;
+        case El::DY: out += applyCase(QString::fromUtf8(daysShort[d.dayOfWeek() % 7]), e.text); break;
         case El::DAY: {
-            QString name = applyCase(QString::fromUtf8(kDaysLong[d.dayOfWeek() % 7]), e.text);
+            QString name = applyCase(QString::fromUtf8(daysLong[d.dayOfWeek() % 7]), e.text);
             out += fm ? name : name.leftJustified(13, u' ');
             break;
         }
@@ -489,11 +538,13 @@ struct DateParser {
         skipBlanks();
         const QString rest = s.mid(i).toUpper();
         if (longName) {
-            for (int m = 0; m < 12; ++m) {
-                const QString name = QString::fromUtf8(kMonthsLong[m]);
-                if (rest.startsWith(name)) {
-                    i += int(name.size());
-                    return m + 1;
+            for (const auto* table : {kMonthsLong, kMonthsLongEn}) {
+                for (int m = 0; m < 12; ++m) {
+                    const QString name = QString::fromUtf8(table[m]);
+                    if (rest.startsWith(name)) {
+                        i += int(name.size());
+                        return m + 1;
+                    }
                 }
             }
         }

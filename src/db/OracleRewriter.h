@@ -53,7 +53,12 @@ struct Translation {
     QStringList qualifiers;            // upper-case first parts of qualified names
     QString createSchema;              // schema a CREATE puts its object in
     SequenceDef sequence;              // CREATE / DROP SEQUENCE
+    int rownumCounters = 0;            // query blocks numbering their rows (kRownumParam)
 };
+
+// The parameter name under which a statement's ROWNUM counters are bound (a pointer of
+// type "etq_rownum" to rownumCounters qint64 values, zero at the start of each run).
+inline constexpr const char* kRownumParam = "#ROWNUM";
 
 Translation translateOracle(const QString& sql, const RewriteContext& context);
 

@@ -88,7 +88,8 @@ std::vector<Token> tokenize(const QString& s)
                 ++i;
                 push(TokenType::Op, start, i, QStringLiteral(":"));
             }
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit() && !(i > 0 && s[i - 1] == u'.'))) {
+            // (the second "." of a range "1..3" starts no number)
             while (i < n && s[i].isDigit())
                 ++i;
             if (i < n && s[i] == u'.' && !(i + 1 < n && s[i + 1] == u'.')) {

@@ -211,6 +211,7 @@ SqliteBackend::SqliteBackend(const QString& location, Open mode) : create_(mode 
     registerSqliteFunctions(db_, this);
     const QString sequencesPath = dir_.filePath(QStringLiteral("sequences.sqlite"));
     const bool newSequences = !memory_ && !QFileInfo::exists(sequencesPath);
+    registerRownumFunctions(db_);
     sequences_ = std::make_unique<SequenceStore>(memory_ ? memoryUri(memoryName_, QStringLiteral("ETQ_SEQUENCES"))
                                                          : sequencesPath);
     if (newSequences)
@@ -322,6 +323,15 @@ bool SqliteBackend::ensureSchema(const QString& schema, bool create)
         return true;
     if (schema == QLatin1String("MAIN") || schema == QLatin1String("TEMP"))
         return true;
+    // A name that is no schema (often a table alias before a column) is not looked up
+    // again for a while; any DDL here forgets the answer, and another program's new
+    // schema is seen after two seconds at the latest.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!create) {
+        const auto missing = missingSchemas_.constFind(schema);
+        if (missing != missingSchemas_.cend() && now - *missing < 2000)
+            return false;
+    }
     bool exists;
     if (memory_) {
         QMutexLocker lock(&memoryMutex());
@@ -329,8 +339,10 @@ bool SqliteBackend::ensureSchema(const QString& schema, bool create)
     } else {
         exists = QFileInfo::exists(schemaPath(schema));
     }
-    if (!exists && !create)
+    if (!exists && !create) {
+        missingSchemas_.insert(schema, now);
         return false;
+    }
     for (const QChar c : schema)
         if (!(c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'))
             throw DbError(QStringLiteral("ORA-01918: user '%1' does not exist").arg(schema));
@@ -358,6 +370,8 @@ void SqliteBackend::schemaChanged()
 {
     ++version_;
     columns_.clear();
+    missingSchemas_.clear();
+    shapes_.clear();
 }
 
 // ------------------------------------------------------------ rewrite context
@@ -466,6 +480,7 @@ sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
         if (statements_.size() >= 128) {
             for (auto s = statements_.begin(); s != statements_.end();) {
                 if (!sqlite3_stmt_busy(*s)) {
+                    shapes_.remove(*s);
                     sqlite3_finalize(*s);
                     s = statements_.erase(s);
                 } else {
@@ -565,9 +580,10 @@ FieldKind fieldKindOf(ExprKind k)
 
 } // namespace
 
-ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last,
-                             bool internal)
+ResultSet SqliteBackend::run(const QString& sql, const std::shared_ptr<const Translation>& translation,
+                             const QVector<Param>& params, bool last, bool internal)
 {
+    const Translation& tr = *translation;
     // Restricted while prepared and while stepped: SQLite prepares again when the schema
     // changed, and asks the authorizer again then.
     struct Restriction {
@@ -585,44 +601,78 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
         ~Releaser() { self->release(stmt, cached); }
     } releaser{this, stmt, cached};
 
+    RownumCounters rownum(size_t(tr.rownumCounters), 0);
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
+        // The rewriter names its parameters ?1..?N.
         const char* name = sqlite3_bind_parameter_name(stmt, i);
-        const int index = name ? QByteArray(name + 1).toInt() : 0;
+        const int index = name ? std::atoi(name + 1) : 0;
         if (index < 1 || index > tr.paramNames.size())
             continue;
         const QString& pname = tr.paramNames[index - 1];
-        QVariant value;
-        for (const Param& p : params)
-            if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
-                value = p.value;
-                break;
-            }
-        bindValue(stmt, i, value);
+        if (pname == QLatin1String(kRownumParam)) {
+            sqlite3_bind_pointer(stmt, i, &rownum, kRownumPointerType, nullptr);
+            continue;
+        }
+        // Callers mostly pass the parameters in the order of the text: try that place first.
+        const Param* found = nullptr;
+        if (index - 1 < params.size() && params[index - 1].name.compare(pname, Qt::CaseInsensitive) == 0)
+            found = &params[index - 1];
+        else
+            for (const Param& p : params)
+                if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
+                    found = &p;
+                    break;
+                }
+        bindValue(stmt, i, found ? found->value : QVariant());
     }
 
     ResultSet rs;
     const int cols = last ? sqlite3_column_count(stmt) : 0;
-    std::vector<ExprKind> declKinds(size_t(std::max(cols, 0)), ExprKind::Unknown);
-    rs.columns.resize(size_t(std::max(cols, 0)));
-    for (int c = 0; c < cols; ++c) {
-        rs.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-        const char* decl = sqlite3_column_decltype(stmt, c);
-        ExprKind k = decl ? kindOfDeclaredType(QString::fromUtf8(decl)) : ExprKind::Unknown;
-        if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols) {
-            k = tr.columnKinds[size_t(c)];
-            // A parameter selected as it is has the type of its value.
-            if (k == ExprKind::Unknown && !tr.columnParams.value(c).isEmpty()) {
-                for (const Param& p : params)
-                    if (p.name.compare(tr.columnParams[c], Qt::CaseInsensitive) == 0) {
-                        const int type = p.value.typeId();
-                        if (type == QMetaType::QDateTime || type == QMetaType::QDate)
-                            k = ExprKind::Date;
-                        else if (type == QMetaType::QString)
-                            k = ExprKind::Text;
-                    }
-            }
+    // Names and kinds of a statement's columns depend on the statement only; they are
+    // worked out on its first run and kept while the schema stays as it is.
+    const ColumnShape* shape = nullptr;
+    if (cached && cols > 0) {
+        const auto known = shapes_.constFind(stmt);
+        if (known != shapes_.cend() && known->translation.get() == &tr)
+            shape = &*known;
+    }
+    ColumnShape fresh;
+    if (!shape) {
+        fresh.columns.resize(size_t(std::max(cols, 0)));
+        fresh.kinds.assign(size_t(std::max(cols, 0)), ExprKind::Unknown);
+        for (int c = 0; c < cols; ++c) {
+            fresh.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            const char* decl = sqlite3_column_decltype(stmt, c);
+            ExprKind k = decl ? kindOfDeclaredType(QString::fromUtf8(decl)) : ExprKind::Unknown;
+            if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols)
+                k = tr.columnKinds[size_t(c)];
+            fresh.kinds[size_t(c)] = k;
+            fresh.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
         }
+        makeColumnNamesUnique(fresh.columns);
+        if (cached && cols > 0) {
+            fresh.translation = translation;
+            shape = &*shapes_.insert(stmt, std::move(fresh));
+        } else {
+            shape = &fresh;
+        }
+    }
+    rs.columns = shape->columns;
+    std::vector<ExprKind> declKinds = shape->kinds;
+    for (int c = 0; c < cols; ++c) {
+        // A parameter selected as it is has the type of its value.
+        if (declKinds[size_t(c)] != ExprKind::Unknown || tr.columnParams.value(c).isEmpty())
+            continue;
+        ExprKind k = ExprKind::Unknown;
+        for (const Param& p : params)
+            if (p.name.compare(tr.columnParams[c], Qt::CaseInsensitive) == 0) {
+                const int type = p.value.typeId();
+                if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+                    k = ExprKind::Date;
+                else if (type == QMetaType::QString)
+                    k = ExprKind::Text;
+            }
         declKinds[size_t(c)] = k;
         rs.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
     }
@@ -657,7 +707,6 @@ ResultSet SqliteBackend::run(const QString& sql, const Translation& tr, const QV
             rs.columns[size_t(c)].kind = FieldKind::Text;
     }
     rs.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : int(sqlite3_changes(db_));
-    makeColumnNamesUnique(rs.columns);
     return rs;
 }
 
@@ -712,7 +761,7 @@ ResultSet SqliteBackend::executeAs(const QString& sql, const QVector<Param>& par
         for (int i = 0; i < tr.statements.size(); ++i) {
             if (!internal)
                 refuseAdministrative(tr.statements[i]);
-            rs = run(tr.statements[i], tr, params, i == tr.statements.size() - 1, internal);
+            rs = run(tr.statements[i], shared, params, i == tr.statements.size() - 1, internal);
         }
     } catch (...) {
         if (tr.isDdl)

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -87,8 +88,8 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool* cached);
     void release(sqlite3_stmt* stmt, bool cached);
     ResultSet executeAs(const QString& sql, const QVector<Param>& params, bool internal);
-    ResultSet run(const QString& sql, const Translation& tr, const QVector<Param>& params, bool last,
-                  bool internal);
+    ResultSet run(const QString& sql, const std::shared_ptr<const Translation>& translation,
+                  const QVector<Param>& params, bool last, bool internal);
     // SQLite's authorizer: what session SQL may not do (SqliteAuthorizer.cpp).
     static int authorize(void* self, int action, const char* a1, const char* a2, const char* database,
                          const char* trigger);
@@ -117,6 +118,7 @@ private:
     // releasing it commits, rolling back to it rolls back.
     QString owningSavepoint_;
     QSet<QString> attached_;
+    QHash<QString, qint64> missingSchemas_; // name -> when it was found missing (ms)
     quint64 version_ = 0;
 
     struct CachedTranslation {
@@ -125,6 +127,14 @@ private:
     };
     QHash<QString, CachedTranslation> translations_;
     QHash<QString, sqlite3_stmt*> statements_;
+    // Result columns of a cached statement (names made unique, kinds), for the
+    // translation they were worked out with.
+    struct ColumnShape {
+        std::shared_ptr<const Translation> translation;
+        std::vector<FieldDef> columns;
+        std::vector<ExprKind> kinds;
+    };
+    QHash<sqlite3_stmt*, ColumnShape> shapes_;
     mutable QHash<QString, QVector<ColumnInfo>> columns_;
     std::unique_ptr<SequenceStore> sequences_;
     QHash<QString, qint64> currentValues_;
@@ -132,5 +142,10 @@ private:
 
 // Registers Oracle's functions and the helpers the rewriter calls (SqliteFunctions.cpp).
 void registerSqliteFunctions(sqlite3* db, SqliteBackend* backend);
+
+// The ROWNUM counters of one run of a statement (SqliteRownum.cpp).
+using RownumCounters = std::vector<qint64>;
+inline constexpr const char* kRownumPointerType = "etq_rownum";
+void registerRownumFunctions(sqlite3* db);
 
 } // namespace etq::db

@@ -6,6 +6,7 @@
 #include "db/OracleFormat.h"
 #include "db/SqliteBackend.h"
 
+#include <QRegularExpression>
 #include <QVariantList>
 
 #include <sqlite3.h>
@@ -246,6 +247,13 @@ double truncDate(double day, const QString& fmtIn)
         return std::floor(day + 1e-9) - (d.dayOfWeek() % 7); // back to Sunday
     if (fmt == QLatin1String("IW"))
         return std::floor(day + 1e-9) - (d.dayOfWeek() - 1); // back to Monday
+    if (fmt == QLatin1String("WW") || fmt == QLatin1String("W")) {
+        // Weeks that start on the weekday of the year's (WW) or the month's (W) first day.
+        const QDate first = fmt == QLatin1String("WW") ? QDate(d.year(), 1, 1) : QDate(d.year(), d.month(), 1);
+        const double start = toDayNumber(QDateTime(first, QTime(0, 0)));
+        const double whole = std::floor(day + 1e-9);
+        return whole - std::fmod(whole - start, 7.0);
+    }
     throw DbError(QStringLiteral("ORA-01898: too many precision specifiers"));
 }
 
@@ -256,12 +264,14 @@ double roundDate(double day, const QString& fmtIn)
     const QDate d = dt.date();
     if (fmt.isEmpty() || fmt == QLatin1String("DD") || fmt == QLatin1String("DDD") || fmt == QLatin1String("J"))
         return std::floor(day + 0.5);
-    if (fmt == QLatin1String("MM") || fmt == QLatin1String("MON") || fmt == QLatin1String("MONTH")) {
+    if (fmt == QLatin1String("MM") || fmt == QLatin1String("MON") || fmt == QLatin1String("MONTH") ||
+        fmt == QLatin1String("RM")) {
         const QDate first(d.year(), d.month(), 1);
         return toDayNumber(QDateTime(d.day() >= 16 ? first.addMonths(1) : first, QTime(0, 0)));
     }
     if (fmt == QLatin1String("YYYY") || fmt == QLatin1String("YY") || fmt == QLatin1String("YEAR") ||
-        fmt == QLatin1String("Y") || fmt == QLatin1String("RRRR") || fmt == QLatin1String("RR")) {
+        fmt == QLatin1String("Y") || fmt == QLatin1String("RRRR") || fmt == QLatin1String("RR") ||
+        fmt == QLatin1String("SYYYY") || fmt == QLatin1String("YYY")) {
         const QDate first(d.year(), 1, 1);
         return toDayNumber(QDateTime(d.month() >= 7 ? first.addYears(1) : first, QTime(0, 0)));
     }
@@ -269,7 +279,20 @@ double roundDate(double day, const QString& fmtIn)
         return std::floor(day * 24 + 0.5) / 24;
     if (fmt == QLatin1String("MI"))
         return std::floor(day * 1440 + 0.5) / 1440;
-    return truncDate(day + 0.5, fmt); // weeks and quarters: close enough to Oracle's midpoint rule
+    if (fmt == QLatin1String("Q")) {
+        // A quarter rounds up from the 16th day of its second month.
+        const int inQuarter = (d.month() - 1) % 3; // 0, 1, 2
+        const QDate first(d.year(), d.month() - inQuarter, 1);
+        const bool up = inQuarter == 2 || (inQuarter == 1 && d.day() >= 16);
+        return toDayNumber(QDateTime(up ? first.addMonths(3) : first, QTime(0, 0)));
+    }
+    if (fmt == QLatin1String("D") || fmt == QLatin1String("DY") || fmt == QLatin1String("DAY") ||
+        fmt == QLatin1String("IW") || fmt == QLatin1String("WW") || fmt == QLatin1String("W")) {
+        // The nearest start of a week (as TRUNC finds it): half a week or more goes up.
+        const double start = truncDate(day, fmt);
+        return day - start >= 3.5 - 1e-9 ? start + 7 : start;
+    }
+    throw DbError(QStringLiteral("ORA-01898: too many precision specifiers"));
 }
 
 // TRUNC and ROUND share their argument rules: a text format as second argument makes
@@ -387,7 +410,7 @@ ORA_FN(fnToChar)
             return;
         }
         const QString mask = argc > 1 && !isNull(argv[1]) ? rawText(argv[1]) : QString();
-        const NumericCharacters nls = argc > 2 && !isNull(argv[2]) ? parseNlsNumeric(rawText(argv[2])) : NumericCharacters{};
+        const QString nlsParams = argc > 2 && !isNull(argv[2]) ? rawText(argv[2]) : QString();
         if (argc > 1 && isNull(argv[1])) {
             sqlite3_result_null(ctx);
             return;
@@ -397,10 +420,15 @@ ORA_FN(fnToChar)
             return;
         }
         if (looksLikeDateMask(mask)) {
-            resultText(ctx, formatDate(fromDayNumber(dateArg(argv[0])), mask));
+            resultText(ctx, formatDate(fromDayNumber(dateArg(argv[0])), mask, parseNlsDateLanguage(nlsParams)));
             return;
         }
-        resultText(ctx, formatNumber(num(argv[0]), mask, nls));
+        const NumericCharacters session = backendOf(ctx).numericCharacters();
+        const NumericCharacters nls = parseNlsNumeric(nlsParams, session);
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+            resultText(ctx, formatWholeNumber(qint64(sqlite3_value_int64(argv[0])), mask, nls));
+        else
+            resultText(ctx, formatNumber(num(argv[0]), mask, nls));
     });
 }
 
@@ -412,7 +440,9 @@ ORA_FN(fnToCharDate)
             return;
         }
         const QString mask = argc > 1 ? rawText(argv[1]) : QStringLiteral("DD/MM/YYYY");
-        resultText(ctx, formatDate(fromDayNumber(dateArg(argv[0])), mask));
+        const DateLanguage language = argc > 2 && !isNull(argv[2]) ? parseNlsDateLanguage(rawText(argv[2]))
+                                                                   : DateLanguage::Session;
+        resultText(ctx, formatDate(fromDayNumber(dateArg(argv[0])), mask, language));
     });
 }
 
@@ -429,6 +459,8 @@ ORA_FN(fnToDate)
             return;
         }
         const QString mask = argc > 1 ? rawText(argv[1]) : QString();
+        if (argc > 2 && !isNull(argv[2]))
+            parseNlsDateLanguage(rawText(argv[2])); // month names of either language are read
         sqlite3_result_double(ctx, toDayNumber(parseDate(text(argv[0]), mask)));
     });
 }
@@ -461,7 +493,23 @@ ORA_FN(fnToNumber)
             return;
         }
         const QString mask = argc > 1 && !isNull(argv[1]) ? rawText(argv[1]) : QString();
-        const NumericCharacters nls = argc > 2 && !isNull(argv[2]) ? parseNlsNumeric(rawText(argv[2])) : NumericCharacters{};
+        if (mask.isEmpty()) {
+            // A whole number keeps every digit a 64-bit integer holds; a longer one is refused
+            // rather than rounded.
+            const QString t = rawText(argv[0]).trimmed();
+            static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+            if (t.size() > 15 && whole.match(t).hasMatch()) {
+                bool ok = false;
+                const qlonglong v = t.toLongLong(&ok);
+                if (!ok)
+                    throw DbError(QStringLiteral("ORA-01426: numeric overflow (%1 has more digits than are kept "
+                                                 "exactly)").arg(t));
+                sqlite3_result_int64(ctx, v);
+                return;
+            }
+        }
+        const NumericCharacters session = backendOf(ctx).numericCharacters();
+        const NumericCharacters nls = argc > 2 && !isNull(argv[2]) ? parseNlsNumeric(rawText(argv[2]), session) : session;
         resultNumber(ctx, parseNumber(rawText(argv[0]), mask, nls));
     });
 }
@@ -785,7 +833,7 @@ ORA_FN(fnSysdate)
 {
     (void)argc;
     (void)argv;
-    sqlite3_result_double(ctx, toDayNumber(currentDateTime()));
+    sqlite3_result_double(ctx, currentDayNumber());
 }
 
 ORA_FN(fnAddMonths)

@@ -1,18 +1,11 @@
 #include "devices/ConfiguracaoInstalacao.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
 
 namespace etq::devices {
 
 namespace {
-QMutex g_mutex;
-QString g_arquivo;
-
 QString entradaPortas(const QString& nome)
 {
     const QString chave = nome.trimmed().toUpper();
@@ -28,25 +21,6 @@ QString entradaPortas(const QString& nome)
     return {};
 }
 } // namespace
-
-QString ArquivoConfiguracaoInstalacao()
-{
-    {
-        QMutexLocker lock(&g_mutex);
-        if (!g_arquivo.isEmpty())
-            return g_arquivo;
-    }
-    const QString env = qEnvironmentVariable("ETQ_SETTINGS");
-    if (!env.isEmpty())
-        return env;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("etiquetas.ini"));
-}
-
-void DefineArquivoConfiguracaoInstalacao(const QString& caminho)
-{
-    QMutexLocker lock(&g_mutex);
-    g_arquivo = caminho;
-}
 
 QString CaminhoDispositivoSerial(const QString& nomePorta)
 {

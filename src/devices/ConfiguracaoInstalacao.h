@@ -1,17 +1,17 @@
 #pragma once
-// The installation's settings file (INI, read through QSettings) as far as the devices
-// need it: which device path stands behind a port name such as "COM3" or "LPT1".
+// The installation's settings file (session/ConfiguracaoInstalacao.h) as far as the
+// devices need it: which device path stands behind a port name such as "COM3" or "LPT1".
 // A workstation with a USB adapter, or a test with a pseudo-terminal, maps its own
 // paths here; nothing about devices is fixed in code beyond the default serial map.
+#include "session/ConfiguracaoInstalacao.h"
+
 #include <QString>
 
 namespace etq::devices {
 
-// Path of the installation's INI file (the one file every layer reads its settings
-// from). Until somebody sets it, the ETQ_SETTINGS environment variable names it,
-// else "etiquetas.ini" beside the program.
-QString ArquivoConfiguracaoInstalacao();
-void DefineArquivoConfiguracaoInstalacao(const QString& caminho);
+// The settings file is the session's; device code may keep naming it from here.
+using session::ArquivoConfiguracaoInstalacao;
+using session::DefineArquivoConfiguracaoInstalacao;
 
 // Device path behind a port name, from the [Portas] group of the settings
 // (keys compared in upper case: "COM3=/dev/ttyUSB0"). Without an entry, "COM1" to

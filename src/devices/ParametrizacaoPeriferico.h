@@ -120,6 +120,13 @@ struct TParametrizacaoPeriferico {
     QVariant id_parametro_balanca = 0.0;      // key of the station's parameter set (a number)
 };
 
+// Whether the workstation has serial devices (scale ports, readers) at all. Every
+// decision that depends on it asks here.
+inline bool PossuiDispositivosSeriais(const TParametrizacaoPeriferico& p)
+{
+    return p.TerminalSemPortaSerial == 0;
+}
+
 // Parity and flow-control texts of the host's columns, compared in upper case
 // ("ímpar" with its accent is odd parity; anything unknown is space parity / no flow control).
 TParidadePeriferico ParidadeDeTexto(const QString& texto);

@@ -151,6 +151,18 @@ bool AbrePortaLeitor(QObject* porta, PacoteDados* pacote, const TParametrizacaoP
     return abreSerial(serial);
 }
 
+void ConfiguraPacoteBalanca(PacoteDados* pacote, const TParametrizacaoPeriferico& p)
+{
+    if (!pacote)
+        return;
+    const auto caracter = [](int codigo) {
+        return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(char16_t(codigo))) : QString();
+    };
+    pacote->setIncluiStrings(true);
+    pacote->setStringInicio(caracter(p.CaracterInicio));
+    pacote->setStringFim(caracter(p.CaracterFim));
+}
+
 void FechaPorta(QObject* dispositivo)
 {
     if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {

@@ -35,6 +35,11 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& par
 // with the reader's start and stop strings.
 bool AbrePortaLeitor(QObject* porta, PacoteDados* pacote, const TParametrizacaoPeriferico& parametros);
 
+// Sets up the scale's packet framer: its start and stop strings are the characters of
+// codes CaracterInicio and CaracterFim (none for 0), and its packets keep them, because
+// the fixed frame layouts find the line between them.
+void ConfiguraPacoteBalanca(PacoteDados* pacote, const TParametrizacaoPeriferico& parametros);
+
 // Closes a serial port (storing its settings in PORT.INI first) or a TCP connection.
 void FechaPorta(QObject* dispositivo);
 

@@ -1,6 +1,6 @@
 #include "dialogs/RelatorioInconsistencias.h"
 
-#include "devices/ConfiguracaoInstalacao.h"
+#include "session/ConfiguracaoInstalacao.h"
 #include "dialogs/DialogRunner.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -167,7 +167,7 @@ QImage RelatorioInconsistencias::pagina(int numero, int dpi) const
 
 QString imprimeRelatorio(const RelatorioInconsistencias& relatorio, const QString& nomeArquivo)
 {
-    QSettings ini(devices::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
+    QSettings ini(session::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
     const bool forcePdf = ini.value(QStringLiteral("Relatorio/Saida")).toString().trimmed().toUpper()
         == QLatin1String("PDF");
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();

@@ -1,6 +1,6 @@
 #include "dialogs/SoundService.h"
 
-#include "devices/ConfiguracaoInstalacao.h"
+#include "session/ConfiguracaoInstalacao.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ namespace {
 
 QVariant setting(const QString& key, const QVariant& fallback = {})
 {
-    QSettings ini(devices::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
+    QSettings ini(session::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
     return ini.value(key, fallback);
 }
 

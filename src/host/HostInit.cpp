@@ -3,7 +3,10 @@
 #include "db/DbError.h"
 #include "db/PrivateFiles.h"
 #include "host/HostRoutines.h"
+#include "host/HostSql.h"
 #include "host/Schema.h"
+#include "host/ServerDatabase.h"
+#include "db/postgres/PgBackend.h"
 #include "host/Users.h"
 #include "host/demo/DemoPlant.h"
 
@@ -56,6 +59,56 @@ QString demoPrinterFile(const QString& directory)
     return QDir(directory).absoluteFilePath(QStringLiteral("impressora.txt"));
 }
 
+namespace {
+
+// A plant on a PostgreSQL server: the database exists (the server's administrator made it)
+// and holds no host schema yet. Everything is made in one transaction, so a failure leaves
+// the database as it was.
+void initServerDatabase(const InitOptions& options)
+{
+    std::shared_ptr<db::Connection> connection;
+    try {
+        connection = db::Connection::open(options.directory);
+    } catch (const db::DbError& e) {
+        throw InitError(QStringLiteral("Não foi possível conectar ao servidor: %1").arg(e.text()));
+    }
+    try {
+        db::preparePostgresDatabase(*connection);
+        if (scalar(*connection, QStringLiteral(
+                "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'orbis_pcp'")).toLongLong() > 0)
+            throw InitError(QStringLiteral("O banco de dados já tem o esquema do host; nada foi alterado."));
+        connection->startTransaction();
+        createSchema(*connection);
+        installServerRoutines(*connection);
+        registerHostRoutines(*connection);
+        if (options.demo) {
+            DemoPlantOptions demo;
+            demo.workstation = options.workstation.isEmpty() ? thisWorkstationName()
+                                                              : options.workstation.toUpper();
+            demo.printerFile = QDir::current().absoluteFilePath(QStringLiteral("impressora.txt"));
+            createDemoPlant(*connection, demo);
+            addUser(*connection, QString::fromLatin1(kDemoOperator), options.passwords.operador,
+                    HashCost::Interactive, true);
+            addUser(*connection, QString::fromLatin1(kDemoSupervisor), options.passwords.supervisor,
+                    HashCost::Interactive, true);
+        }
+        connection->commit();
+    } catch (const InitError&) {
+        connection->rollback();
+        throw;
+    } catch (const std::exception& e) {
+        try {
+            connection->rollback();
+        } catch (const db::DbError&) {
+        }
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        throw InitError(QStringLiteral("Não foi possível criar o banco de dados no servidor: %1")
+                            .arg(dbError ? dbError->text() : QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
 void initDatabase(const InitOptions& options)
 {
     if (options.directory.isEmpty())
@@ -63,6 +116,10 @@ void initDatabase(const InitOptions& options)
     if (options.demo) {
         checkPassword(QString::fromLatin1(kDemoOperator), options.passwords.operador);
         checkPassword(QString::fromLatin1(kDemoSupervisor), options.passwords.supervisor);
+    }
+    if (db::isPostgresLocation(options.directory)) {
+        initServerDatabase(options);
+        return;
     }
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(options.directory));
     if (QFileInfo::exists(path))

@@ -44,7 +44,7 @@ void print(FILE* stream, const QString& text)
 int usage()
 {
     print(stderr, QStringLiteral(
-        "uso: etiquetas-host run --db DIR --user NOME [--password-stdin] [--modeless]\n"
+        "uso: etiquetas-host run --db DIR|postgresql://... --user NOME [--password-stdin] [--modeless]\n"
         "                        [--language N] [--screens DIR]\n"
         "  Entra no banco de dados DIR como NOME (a senha é pedida numa janela ou, com\n"
         "  --password-stdin, lida da primeira linha da entrada padrão), carrega o módulo\n"
@@ -251,6 +251,8 @@ int runHost(int argc, char** argv)
         print(stderr, QStringLiteral("Senha não informada."));
         return 1;
     }
+    if (recorder)
+        recorder->setLoginPassword(*password);
 
     std::shared_ptr<db::Connection> connection;
     try {
@@ -258,7 +260,7 @@ int runHost(int argc, char** argv)
             QString& secret;
             ~Wipe() { db::wipe(secret); }
         } wipe{*password};
-        connection = db::Connection::openEmbedded(o.database, o.user, *password);
+        connection = db::Connection::open(o.database, o.user, *password);
         registerHostRoutines(*connection);
         writeSessionRows(*connection, o);
     } catch (const db::DbError& e) {

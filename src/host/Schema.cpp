@@ -2,6 +2,7 @@
 
 #include "db/SqlScript.h"
 #include "db/SqliteBackend.h"
+#include "db/postgres/PgBackend.h"
 #include "host/HostSql.h"
 
 #include <QFile>
@@ -33,13 +34,31 @@ void createSchema(db::Connection& connection)
 
 void createSessionTable(db::Connection& connection)
 {
-    auto* sqlite = dynamic_cast<db::SqliteBackend*>(&connection.backend());
-    if (!sqlite) {
-        // A server database gives each session its own rows by itself (a temporary table).
-        exec(connection, QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORBIS.ORBIS_SESSION (NAME VARCHAR2(100) NOT NULL, "
-                                        "C_VALUE VARCHAR2(4000), N_VALUE NUMBER) ON COMMIT PRESERVE ROWS"));
+    if (auto* pg = dynamic_cast<db::PgBackend*>(&connection.backend())) {
+        // On the server the same design in its own SQL: a temporary table cannot live in a
+        // shared schema, so every session's rows are kept in one table under the session's
+        // id (its process and start time, unique among live sessions) and the view shows a
+        // session its own. The base table fills SESSAO by its default, the view's check
+        // option refuses rows for another session. The grants of ORBIS_USER come later,
+        // with the server routines.
+        static const char* const server[] = {
+            "CREATE FUNCTION orbis.etq_sessao() RETURNS text LANGUAGE sql STABLE AS $$ "
+            "SELECT pg_backend_pid()::text || ':' || extract(epoch FROM backend_start)::text "
+            "FROM pg_stat_activity WHERE pid = pg_backend_pid() $$",
+            "CREATE TABLE orbis.orbis_session_linhas (sessao text NOT NULL DEFAULT orbis.etq_sessao(), "
+            "name varchar(100) NOT NULL, c_value varchar(4000), n_value numeric)",
+            "CREATE INDEX ix_orbis_session_linhas ON orbis.orbis_session_linhas (sessao, name)",
+            "CREATE VIEW orbis.orbis_session AS SELECT name, c_value, n_value FROM orbis.orbis_session_linhas "
+            "WHERE sessao = orbis.etq_sessao() WITH LOCAL CHECK OPTION",
+        };
+        std::lock_guard lock(connection.lock());
+        for (const char* sql : server)
+            pg->executeNative(QString::fromLatin1(sql));
         return;
     }
+    auto* sqlite = dynamic_cast<db::SqliteBackend*>(&connection.backend());
+    if (!sqlite)
+        throw db::DbError(QStringLiteral("ORBIS.ORBIS_SESSION: unknown database backend"));
     // The rows of every session, each under its session's id (ETQ_SESSAO()); the view shows
     // a session its own, and its triggers write and delete only those.
     static const char* const statements[] = {

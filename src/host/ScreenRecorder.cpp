@@ -1,14 +1,20 @@
 #include "host/ScreenRecorder.h"
 
+#include "host/TurnoDemo.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace etq::host {
 
@@ -17,6 +23,8 @@ namespace {
 // Polls a window stays visible before it is taken: its own showing work is done by then.
 constexpr int kSettlePolls = 3;
 constexpr int kPollMs = 200;
+// Polls a window the demo operator acted on may stay up before it is closed anyway.
+constexpr int kActedPolls = 75;
 
 QString fileName(const QString& name)
 {
@@ -74,6 +82,58 @@ void ScreenRecorder::record(QWidget* window)
     }
 }
 
+bool ScreenRecorder::logIn(QWidget* window)
+{
+    if (password_.isEmpty() || window->objectName() != QLatin1String("F_ImpressaoEtiquetasLogin"))
+        return false;
+    auto* passwordBox = window->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("B_Ok"));
+    if (!passwordBox || !ok)
+        return false;
+    passwordBox->setText(password_);
+    // Confirming opens the station modally: it runs from the event loop, not from here.
+    QTimer::singleShot(0, ok, &QAbstractButton::click);
+    return true;
+}
+
+bool ScreenRecorder::weigh(QWidget* window)
+{
+    if (password_.isEmpty() || window->objectName() != QLatin1String("F_ImpressaoEtiquetas"))
+        return false;
+    // With a shift to play, the station runs it and closes itself at its end.
+    const auto roteiro = TurnoDemo::lerRoteiro(qEnvironmentVariable("ETQ_DEMO_TURNO"));
+    if (!roteiro.isEmpty()) {
+        turno_ = new TurnoDemo(window, roteiro,
+                               [this](const QImage& imagem, const QString& nome) { save(imagem, nome); }, this);
+        turno_->inicia();
+        return true;
+    }
+    auto* start = window->findChild<QAbstractButton*>(QStringLiteral("B_Producao"));
+    auto* gross = window->findChild<QLabel*>(QStringLiteral("lblPesoBruto"));
+    if (!start || !gross || !start->isEnabled())
+        return false;
+    QPointer<QWidget> station(window);
+    QTimer::singleShot(0, start, &QAbstractButton::click);
+    // The weight shows once the scale's frames arrive; the station is saved then (or
+    // after ten seconds without a weight) and closed.
+    auto* wait = new QTimer(this);
+    auto elapsed = std::make_shared<int>(0);
+    connect(wait, &QTimer::timeout, this, [this, wait, station, gross, elapsed] {
+        *elapsed += kPollMs;
+        const QString text = station ? gross->text() : QString();
+        const bool weighed = !text.isEmpty() && text != QLatin1String("0.000") && text != QLatin1String("0.00");
+        if (station && !weighed && *elapsed < 10000)
+            return;
+        wait->deleteLater();
+        if (!station)
+            return;
+        save(station->grab().toImage(), station->objectName() + QStringLiteral("-peso"));
+        station->close();
+    });
+    wait->start(kPollMs);
+    return true;
+}
+
 void ScreenRecorder::poll()
 {
     // The window on top: the modal one when there is one, else any visible window.
@@ -88,10 +148,24 @@ void ScreenRecorder::poll()
     }
     if (!top)
         return;
+    // A window the demo operator worked on is left to finish; one still up long after
+    // (a refused login) is taken and closed like any other.
+    if (acted_.contains(top)) {
+        if (turno_ && turno_->ativo())
+            return;
+        if (++lingering_[top] < kActedPolls)
+            return;
+        acted_.remove(top);
+        lingering_.remove(top);
+    }
     if (++seen_[top] < kSettlePolls)
         return;
     seen_.remove(top);
     record(top);
+    if (!acted_.contains(top) && (logIn(top) || weigh(top))) {
+        acted_.insert(top);
+        return;
+    }
     // Nobody can answer it: a dialog is cancelled, any other window closed.
     if (auto* dialog = qobject_cast<QDialog*>(top))
         dialog->reject();

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/PasswordHash.h"
+#include "db/postgres/PgBackend.h"
 #include "host/HostInit.h"
 #include "host/HostRun.h"
 #include "host/PasswordInput.h"
@@ -28,8 +29,10 @@ int usage(FILE* stream = stderr)
 {
     print(stream, QStringLiteral(
         "uso:\n"
-        "  etiquetas-host init DIR [--demo] [--settings ARQUIVO] [--estacao NOME]\n"
-        "      cria o banco de dados do host no diretório DIR (que não pode existir);\n"
+        "  etiquetas-host init DIR|postgresql://... [--demo] [--settings ARQUIVO] [--estacao NOME]\n"
+        "      cria o banco de dados do host no diretório DIR (que não pode existir) ou num\n"
+        "      banco vazio de um servidor PostgreSQL (o usuário da URI cria esquemas e papéis;\n"
+        "      a senha vem de PGPASSWORD ou ~/.pgpass);\n"
         "      com --demo, também a planta de demonstração e os usuários OPERADOR e\n"
         "      SUPERVISOR, cujas senhas vêm do arquivo de configuração (grupo [senhas],\n"
         "      chaves operador e supervisor; padrão: etiquetas-demo.ini ao lado deste\n"
@@ -39,7 +42,7 @@ int usage(FILE* stream = stderr)
         "  etiquetas-host run --db DIR --user NOME [--password-stdin] [--modeless]\n"
         "      entra no banco como NOME e abre o login da estação (etiquetas-host run sem\n"
         "      argumentos mostra as opções).\n"
-        "  etiquetas-host user add NOME --db DIR\n"
+        "  etiquetas-host user add NOME --db DIR|postgresql://...\n"
         "      cria um usuário do banco de dados; a senha é lida do terminal (sem eco) ou,\n"
         "      quando a entrada não é um terminal, da primeira linha da entrada padrão."));
     return 2;
@@ -81,8 +84,10 @@ int init(const QStringList& args)
         print(stderr, e.text());
         return 1;
     }
-    print(stdout, QStringLiteral("Banco de dados criado em %1.")
-                      .arg(QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
+    print(stdout, QStringLiteral("Banco de dados criado %1.")
+                      .arg(etq::db::isPostgresLocation(options.directory)
+                               ? QStringLiteral("no servidor")
+                               : QStringLiteral("em ") + QDir::cleanPath(QDir::current().absoluteFilePath(options.directory))));
     return 0;
 }
 
@@ -100,7 +105,7 @@ int userAdd(const QStringList& args)
     }
     if (name.isEmpty() || dir.isEmpty())
         return usage();
-    if (!QFileInfo(QDir(dir).filePath(QStringLiteral("main.db"))).isFile()) {
+    if (!etq::db::isPostgresLocation(dir) && !QFileInfo(QDir(dir).filePath(QStringLiteral("main.db"))).isFile()) {
         print(stderr, QStringLiteral("Banco de dados %1 não encontrado.").arg(dir));
         return 1;
     }
@@ -120,8 +125,10 @@ int userAdd(const QStringList& args)
         return 1;
     }
     try {
-        // The owner of the database files adds users (as an administrator would).
-        auto connection = etq::db::Connection::openEmbeddedAsOwner(dir);
+        // On a server the role in the location adds users (the server's own rights); on an
+        // embedded database the owner of the database files does, as an administrator would.
+        auto connection = etq::db::isPostgresLocation(dir) ? etq::db::Connection::open(dir)
+                                                           : etq::db::Connection::openEmbeddedAsOwner(dir);
         etq::host::addUser(*connection, name, *password);
         if (connection->inTransaction())
             connection->commit();

@@ -4,12 +4,8 @@
 // login form), shows it modally and destroys it when it closes. Without a registered
 // factory a confirmed login closes at once, as it does after the station.
 //
-// The login adapts the station to the chosen line (ConfiguraProcessos) through the
-// station's widgets, found by objectName:
-//   pnlProcesso, pnlProdutosProcessos, pnlEtiqueta, Panel3   panels (QWidget)
-//   B_SaldoProducao                                          the production-balance button
-//   cmbProcessoDetalhe   a QComboBox whose item data are the processes' ID_PROCESSO
-// Widgets the station does not have are left out.
+// The login knows the station only through this factory and the context it hands over
+// (ContextoEstacao); the station arranges its own panels for the chosen line.
 #include <QPointer>
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "dialogs/ToolBarStrip.h"
 #include "login/ConsultasLogin.h"
 #include "login/FabricaEstacao.h"
-#include "login/ListaConsulta.h"
+#include "dialogs/ListaConsulta.h"
 #include "session/Abort.h"
 #include "session/KeySets.h"
 #include "session/Lookups.h"
@@ -53,28 +53,6 @@ void mensagem(const QString& texto, session::MessageIcon icone, const QString& t
     m.icon = icone;
     session::askOperator(m);
 }
-
-// A widget of the station, if the station has it.
-QWidget* widgetEstacao(QWidget* estacao, const char* nome)
-{
-    return estacao ? estacao->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
-}
-
-// Tool buttons live on a tool bar, where only their action shows and hides them.
-void mostra(QWidget* w, bool visivel)
-{
-    if (!w)
-        return;
-    if (auto* bar = qobject_cast<QToolBar*>(w->parentWidget())) {
-        if (auto* botao = qobject_cast<QToolButton*>(w)) {
-            dialogs::setToolButtonVisible(bar, botao, visivel);
-            return;
-        }
-    }
-    w->setVisible(visivel);
-}
-
-bool oculto(QWidget* w) { return w && w->isHidden(); }
 
 } // namespace
 
@@ -439,59 +417,21 @@ void TF_ImpressaoEtiquetasLogin::VerificaOrdemAtiva()
 
 void TF_ImpressaoEtiquetasLogin::ConfiguraProcessos()
 {
-    QWidget* estacao = estacao_;
-    QWidget* pnlProcesso = widgetEstacao(estacao, "pnlProcesso");
-    QWidget* pnlProdutosProcessos = widgetEstacao(estacao, "pnlProdutosProcessos");
-    QWidget* saldo = widgetEstacao(estacao, "B_SaldoProducao");
-
+    // Only the login's own lists: the station arranges its panels itself from the line
+    // it reads through the context.
     if (campoLinha("POSSUI_ETAPAS_PRODUCAO").toDouble() != 1) {
         lblProcessos->hide();
         cmbProcessos->hide();
-        if (estacao) {
-            mostra(pnlProcesso, false);
-            mostra(pnlProdutosProcessos, false);
-            mostra(saldo, true);
-            estacao->resize(1035 - (pnlProdutosProcessos ? pnlProdutosProcessos->width() : 0), estacao->height());
-        }
-    } else {
-        lblProcessos->show();
-        cmbProcessos->show();
-        Q_Processo.close();
-        Q_Processo.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), campoLinha("ID_LINHA_PRODUCAO"));
-        Q_Processo.open();
-        cmbProcessos->recarrega();
-        const QVariant primeiro = Q_Processo.isEmpty()
-            ? QVariant()
-            : Q_Processo.fieldByName(QStringLiteral("ID_PROCESSO")).value();
-        cmbProcessos->defineChave(primeiro);
-        if (estacao) {
-            mostra(pnlProcesso, true);
-            mostra(pnlProdutosProcessos, true);
-            mostra(saldo, false);
-            if (auto* detalhe = qobject_cast<QComboBox*>(widgetEstacao(estacao, "cmbProcessoDetalhe"))) {
-                for (int i = 0; i < detalhe->count(); ++i) {
-                    if (mesmaChave(detalhe->itemData(i), primeiro)) {
-                        detalhe->setCurrentIndex(i);
-                        break;
-                    }
-                }
-            }
-            estacao->resize(1023, estacao->height());
-        }
+        return;
     }
-
-    if (estacao) {
-        QWidget* pnlEtiqueta = widgetEstacao(estacao, "pnlEtiqueta");
-        mostra(pnlEtiqueta, campoLinha("LOCALIZA_OP_SAID_PROD_CODBARRA").toDouble() == 1);
-        if (QWidget* panel3 = widgetEstacao(estacao, "Panel3")) {
-            int altura = 195;
-            if (oculto(pnlEtiqueta))
-                altura -= pnlEtiqueta->height();
-            if (oculto(pnlProcesso))
-                altura -= pnlProcesso->height();
-            panel3->setFixedHeight(altura);
-        }
-    }
+    lblProcessos->show();
+    cmbProcessos->show();
+    Q_Processo.close();
+    Q_Processo.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), campoLinha("ID_LINHA_PRODUCAO"));
+    Q_Processo.open();
+    cmbProcessos->recarrega();
+    cmbProcessos->defineChave(Q_Processo.isEmpty() ? QVariant()
+                                                   : Q_Processo.fieldByName(QStringLiteral("ID_PROCESSO")).value());
 }
 
 // ------------------------------------------------------------------------- station context

@@ -17,9 +17,13 @@ class QGroupBox;
 class QLabel;
 class QToolButton;
 
+namespace etq::dialogs {
+class ListaConsulta;
+}
+
 namespace etq::login {
 
-class ListaConsulta;
+using dialogs::ListaConsulta;
 
 class TF_ImpressaoEtiquetasLogin : public dialogs::TCF_Login, public ContextoEstacao {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "dialogs/ErrorReporting.h"
-#include "login/TeclasFormulario.h"
+#include "dialogs/TeclasFormulario.h"
 #include "login/VerificacaoSenha.h"
 #include "session/Lookups.h"
 #include "session/Operator.h"
@@ -74,8 +74,8 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* parent) : dialogs::TFilter5(parent),
     connect(SpeedButton2, &QToolButton::clicked, this, &TF_VerificaSenha::SpeedButton2Click);
 
     teclas_ = new TeclasFormulario(this, [this](QWidget* foco, QKeyEvent* tecla) {
-        const bool enter = teclaEnter(tecla);
-        const bool esc = teclaEsc(tecla);
+        const bool enter = dialogs::teclaEnter(tecla);
+        const bool esc = dialogs::teclaEsc(tecla);
         if (!enter && !esc)
             return false;
         if (foco == Usuario && enter) {

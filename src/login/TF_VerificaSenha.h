@@ -14,9 +14,13 @@ namespace etq::db {
 class Database;
 }
 
+namespace etq::dialogs {
+class TeclasFormulario;
+}
+
 namespace etq::login {
 
-class TeclasFormulario;
+using dialogs::TeclasFormulario;
 
 class TF_VerificaSenha : public dialogs::TFilter5 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
 #include "dialogs/WidgetOperator.h"
+#include "login/FabricaEstacao.h"
 #include "login/TF_ImpressaoEtiquetasLogin.h"
 #include "module/FormatoData.h"
 #include "module/RelogioServidor.h"
@@ -16,6 +17,7 @@
 #include "session/Lookups.h"
 #include "session/Operator.h"
 #include "session/SessionParams.h"
+#include "station/TF_ImpressaoEtiquetas.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -96,6 +98,10 @@ void IniciaModulo(const QString& pastaHost)
     DataModule_Library = new TDataModule_Library(
         pastaHost.isEmpty() ? QCoreApplication::applicationDirPath() : pastaHost);
     DefineFormatoDataCurta(QStringLiteral("dd/MM/yyyy"));
+    // A confirmed login opens the production station.
+    login::DefineFabricaEstacao([](login::ContextoEstacao& contexto, QWidget* dono) -> QDialog* {
+        return new station::TF_ImpressaoEtiquetas(contexto, dono);
+    });
     g_iniciado = true;
 }
 

@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "devices/ConfiguracaoInstalacao.h"
+#include "session/ConfiguracaoInstalacao.h"
 
 #include <QDebug>
 #include <QDir>
@@ -19,7 +19,7 @@ const QString kArquivoTraducao = QStringLiteral("traducaodevexpress.ini");
 
 QString SenhaPapelOrbisUser()
 {
-    QSettings ini(devices::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
+    QSettings ini(session::ArquivoConfiguracaoInstalacao(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Banco/SenhaPapel")).toString().trimmed();
 }
 

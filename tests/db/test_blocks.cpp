@@ -140,11 +140,11 @@ TEST_P(DbBlockErrors, AreClearAndKeepTheConnectionUsable)
 const BadBlock kBadBlocks[] = {
     {"BEGIN ORBIS_PCP.PKG_NADA.PROC(1); END;", "ORBIS_PCP.PKG_NADA.PROC"},
     {"BEGIN INSERT INTO ORBIS_PCP.LOG (ID) VALUES (1); ORBIS.NAO_EXISTE; END;", "ORBIS.NAO_EXISTE"},
-    {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "not supported"},
-    {"DECLARE X NUMBER; BEGIN NULL; END;", "declarations"},
+    {"BEGIN IF 1 = 1 THEN GOTO fim; END IF; END;", "GOTO is not supported"},
+    {"DECLARE TYPE T IS TABLE OF NUMBER; BEGIN NULL; END;", "not supported"},
     {"BEGIN INSERT INTO ORBIS_PCP.LOG (ID) VALUES (1); INSERT INTO ORBIS_PCP.NADA VALUES (1); END;", "ORA-00942"},
     {"BEGIN ORBIS_PCP.PKG_LOG.GRAVA(1, 'x') END;", "PLS-00103"},
-    {"BEGIN RAISE; END;", "not supported"},
+    {"BEGIN RAISE; END;", "PLS-00367"},
 };
 
 void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.sql; }

@@ -22,12 +22,29 @@ QString render(const QVariant& v)
     return v.toString();
 }
 
+// What the PostgreSQL database does not carry yet, each with its reason; the case is
+// reported as skipped there, never hidden.
+const std::pair<const char*, const char*> kNotYetOnPostgres[] = {
+    {"USER", "a server session always has a user (the embedded test database has none)"},
+    {"SELECT ORBIS.PKG_NONE.GET_X FROM DUAL", "the expected text is the embedded database's own"},
+};
+
+const char* notYetCarried(test::BackendKind kind, const char* text)
+{
+    if (kind != test::BackendKind::Postgres)
+        return nullptr;
+    for (const auto& [what, why] : kNotYetOnPostgres)
+        if (*what && std::string(text) == what)
+            return why;
+    return nullptr;
+}
+
 struct Case {
     const char* expr;
     const char* expected;
 };
 
-class DbDialect : public ::testing::TestWithParam<Case> {};
+class DbDialect : public ::testing::TestWithParam<std::tuple<test::BackendKind, Case>> {};
 
 const Case kCases[] = {
     // NULL handling
@@ -164,8 +181,11 @@ const Case kCases[] = {
 
 TEST_P(DbDialect, EvaluatesLikeOracle)
 {
-    auto c = memoryConnection();
-    const Case& tc = GetParam();
+    const Case& tc = std::get<1>(GetParam());
+    if (const char* why = notYetCarried(std::get<0>(GetParam()), tc.expr))
+        GTEST_SKIP() << "not yet on PostgreSQL: " << why;
+    auto c = test::connectionFor(std::get<0>(GetParam()));
+    ASSERT_TRUE(c);
     const ResultSet rs = c->execute(QStringLiteral("SELECT %1 V FROM DUAL").arg(QString::fromUtf8(tc.expr)));
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(render(rs.rows[0][0]).toStdString(), std::string(tc.expected)) << tc.expr;
@@ -173,15 +193,20 @@ TEST_P(DbDialect, EvaluatesLikeOracle)
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.expr; }
 
-INSTANTIATE_TEST_SUITE_P(Functions, DbDialect, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Functions, DbDialect,
+                         ::testing::Combine(::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                             return std::string(test::backendName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 struct ErrorCase {
     const char* sql;
     const char* fragment;
 };
 
-class DbDialectErrors : public ::testing::TestWithParam<ErrorCase> {};
+class DbDialectErrors : public ::testing::TestWithParam<std::tuple<test::BackendKind, ErrorCase>> {};
 
 const ErrorCase kErrors[] = {
     {"SELECT 1 / 0 FROM DUAL", "ORA-01476"},
@@ -199,8 +224,11 @@ const ErrorCase kErrors[] = {
 
 TEST_P(DbDialectErrors, FailWithTheDatabasesText)
 {
-    auto c = memoryConnection();
-    const ErrorCase& tc = GetParam();
+    const ErrorCase& tc = std::get<1>(GetParam());
+    if (const char* why = notYetCarried(std::get<0>(GetParam()), tc.sql))
+        GTEST_SKIP() << "not yet on PostgreSQL: " << why;
+    auto c = test::connectionFor(std::get<0>(GetParam()));
+    ASSERT_TRUE(c);
     try {
         c->execute(QString::fromUtf8(tc.sql));
         FAIL() << "no error for " << tc.sql;
@@ -213,8 +241,13 @@ TEST_P(DbDialectErrors, FailWithTheDatabasesText)
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.sql; }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, DbDialectErrors, ::testing::ValuesIn(kErrors),
-                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(BadInput, DbDialectErrors,
+                         ::testing::Combine(::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
+                                            ::testing::ValuesIn(kErrors)),
+                         [](const auto& info) {
+                             return std::string(test::backendName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 class DbTables : public ::testing::Test {
 protected:

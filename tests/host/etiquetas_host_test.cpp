@@ -246,3 +246,25 @@ TEST(EtiquetasHost, RunRefusesANonNumericLanguageAndAScreensFolderItCannotWrite)
     EXPECT_EQ(screens.code, 1) << screens.err.toStdString();
     EXPECT_TRUE(screens.err.contains(file)) << screens.err.toStdString();
 }
+
+TEST(EtiquetasHost, SqlShellRunsHostRoutinesOnTheDemoPlantUnlessToldNotTo)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("x"));
+    ASSERT_EQ(run("etiquetas-host", {QStringLiteral("init"), dir, QStringLiteral("--demo"), QStringLiteral("--settings"),
+                                     writeSettings(tmp)})
+                  .code,
+              0);
+    // The password comes through standard input: a command line is refused.
+    const QStringList login = {QStringLiteral("--db"), dir, QStringLiteral("--user"), QStringLiteral("operador"),
+                               QStringLiteral("--password-stdin")};
+    const QStringList steps = {QStringLiteral("-c"), QStringLiteral("BEGIN ORBIS.SET_NLS_PARAMETERS; END;"),
+                               QStringLiteral("-c"), QStringLiteral("SELECT TO_CHAR(1234.5,'FM9G990D00') X FROM DUAL")};
+    const Outcome nls = run("etiquetas-sql", login + steps, "senha-op\n");
+    EXPECT_EQ(nls.code, 0) << nls.err.toStdString();
+    EXPECT_EQ(nls.out, QStringLiteral("X\n1.234,50\n"));
+
+    const Outcome without = run("etiquetas-sql", login + QStringList{QStringLiteral("--no-host-routines")} + steps, "senha-op\n");
+    EXPECT_EQ(without.code, 1);
+    EXPECT_TRUE(without.err.contains(QStringLiteral("PLS-00201"))) << without.err.toStdString();
+}

@@ -6,7 +6,7 @@
 #include "db/Query.h"
 #include "login/ContextoEstacao.h"
 #include "login/FabricaEstacao.h"
-#include "login/ListaConsulta.h"
+#include "dialogs/ListaConsulta.h"
 #include "login/TF_ImpressaoEtiquetasLogin.h"
 
 #include <QComboBox>
@@ -24,8 +24,8 @@ namespace {
 
 const QString kSenhaErrada = QStringLiteral("Senha e usuário não combinam !");
 
-// The widgets of the production station that the login adapts to the line, laid out
-// by hand so that their sizes stay what the test sets.
+// A stand-in of the production station with a few of its panels, laid out by hand so
+// that a test can tell that the login leaves them as they are.
 class EstacaoSubstituta : public QDialog {
 public:
     EstacaoSubstituta(etq::login::ContextoEstacao& contexto, QWidget* dono)
@@ -335,17 +335,10 @@ TEST_F(StationLoginTest, ConfirmedLoginOpensTheStationWithTheContextAndClosesAft
         EXPECT_EQ(etq::login::F_ImpressaoEtiquetas.data(), &e);
         EXPECT_EQ(e.parentWidget(), &login);
         EXPECT_EQ(&e.contexto, static_cast<etq::login::ContextoEstacao*>(&login));
-        e.cmbProcessoDetalhe->addItem(QStringLiteral("outro"), 999);
-        e.cmbProcessoDetalhe->addItem(QStringLiteral("primeiro"), primeiro);
+        // The login leaves the station's panels alone: the station arranges itself.
         e.contexto.configuraProcessos();
         EXPECT_FALSE(e.pnlProcesso->isHidden());
-        EXPECT_FALSE(e.pnlProdutosProcessos->isHidden());
-        EXPECT_TRUE(e.B_SaldoProducao->isHidden());
-        EXPECT_EQ(e.width(), 1023);
-        EXPECT_EQ(e.cmbProcessoDetalhe->currentData().toLongLong(), primeiro);
-        // No label reading on this line: the panel goes and the line panel shrinks by it.
-        EXPECT_TRUE(e.pnlEtiqueta->isHidden());
-        EXPECT_EQ(e.Panel3->height(), 195 - 40);
+        EXPECT_EQ(e.width(), 900);
 
         auto& c = e.contexto;
         EXPECT_EQ(c.linha().fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asInteger(), linha);
@@ -377,7 +370,7 @@ TEST_F(StationLoginTest, ConfirmedLoginOpensTheStationWithTheContextAndClosesAft
     EXPECT_EQ(login.result(), QDialog::Accepted);
 }
 
-TEST_F(StationLoginTest, LineWithoutStepsHidesTheProcessesOnLoginAndStation)
+TEST_F(StationLoginTest, LineWithoutStepsHidesTheProcessesOnTheLogin)
 {
     const qint64 linha = linhaComOrdem({{"POSSUI_ETAPAS_PRODUCAO", 0}, {"LOCALIZA_OP_SAID_PROD_CODBARRA", 1}});
     db().process(linha);
@@ -386,12 +379,7 @@ TEST_F(StationLoginTest, LineWithoutStepsHidesTheProcessesOnLoginAndStation)
     registraEstacao([&](EstacaoSubstituta& e) {
         abriu = true;
         e.contexto.configuraProcessos();
-        EXPECT_TRUE(e.pnlProcesso->isHidden());
-        EXPECT_TRUE(e.pnlProdutosProcessos->isHidden());
-        EXPECT_FALSE(e.B_SaldoProducao->isHidden());
-        EXPECT_EQ(e.width(), 1035 - 300);
-        EXPECT_FALSE(e.pnlEtiqueta->isHidden());
-        EXPECT_EQ(e.Panel3->height(), 195 - 30);
+        EXPECT_FALSE(e.pnlProcesso->isHidden()) << "the login no longer hides the station's panels";
     });
     ASSERT_TRUE(showActive(login));
     EXPECT_FALSE(login.lblProcessos->isVisibleTo(&login));

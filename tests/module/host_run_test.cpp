@@ -65,15 +65,23 @@ protected:
     int codigo = -1;
 };
 
-TEST_F(HostRunTest, WithoutADisplayTheLoginIsSavedAndTheRunEnds)
+TEST_F(HostRunTest, WithoutADisplayTheOperatorLogsInReachesTheStationAndTheRunEnds)
 {
     for (const QStringList& modo : {QStringList{}, QStringList{QStringLiteral("--modeless")}}) {
         SCOPED_TRACE(modo.join(QLatin1Char(' ')).toStdString());
         QDir(telas).removeRecursively();
         ASSERT_TRUE(roda(kSenha, modo)) << saida.toStdString() << erros.toStdString();
         EXPECT_EQ(codigo, 0) << erros.toStdString();
-        EXPECT_EQ(imagens(), (QStringList{QStringLiteral("01-F_ImpressaoEtiquetasLogin.png"),
-                                          QStringLiteral("02-F_ImpressaoEtiquetasLogin-linhas.png")}));
+        // The login, its lines, then the station the demo operator reached and the station
+        // after production started. No scale nor reader is there in this run: their
+        // warnings are saved between.
+        const QStringList salvas = imagens();
+        const QString todas = salvas.join(QLatin1Char(' '));
+        ASSERT_GE(salvas.size(), 4) << todas.toStdString();
+        EXPECT_EQ(salvas.mid(0, 2), (QStringList{QStringLiteral("01-F_ImpressaoEtiquetasLogin.png"),
+                                                 QStringLiteral("02-F_ImpressaoEtiquetasLogin-linhas.png")}));
+        EXPECT_TRUE(todas.contains(QLatin1String("-F_ImpressaoEtiquetas.png"))) << todas.toStdString();
+        EXPECT_TRUE(salvas.last().endsWith(QLatin1String("-F_ImpressaoEtiquetas-peso.png"))) << todas.toStdString();
         EXPECT_TRUE(saida.contains(QDir(telas).absoluteFilePath(QStringLiteral("01-F_ImpressaoEtiquetasLogin.png"))))
             << saida.toStdString();
         EXPECT_FALSE(saida.contains(kSenha) || erros.contains(kSenha));

@@ -118,9 +118,17 @@ TEST(ModuleLibraryTest, HostLoadsTheModuleAndCallsTheThreeExports)
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
             mensagens << caixa->text();
-            passo = 2;
+            if (passo < 2)
+                passo = 2;
             depois();
             caixa->done(QMessageBox::Ok);
+            return;
+        }
+        // The right password opens the production station; closing it closes the login.
+        if (modal && modal->objectName() == QLatin1String("F_ImpressaoEtiquetas") && passo == 3) {
+            passo = 4;
+            depois();
+            modal->close();
             return;
         }
         // The login's first activation fills in the user.
@@ -154,11 +162,15 @@ TEST(ModuleLibraryTest, HostLoadsTheModuleAndCallsTheThreeExports)
     exLogin(nullptr, true);
     contexto.reset();
     EXPECT_FALSE(esgotou);
-    EXPECT_EQ(passo, 3);
+    EXPECT_EQ(passo, 4) << "the station opened after the right password";
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Desossa"), QStringLiteral("Embutidos"), QStringLiteral("Miúdos"),
                                QStringLiteral("Tendal")}));
     EXPECT_EQ(usuario, QStringLiteral("OPERADOR"));
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Senha e usuário não combinam !")});
+    // The demo plant names a serial reader this machine does not have: the station warns.
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Senha e usuário não combinam !"));
+    for (const QString& m : mensagens.mid(1))
+        EXPECT_TRUE(m.startsWith(QLatin1String("Porta de Comunica"))) << m.toUtf8().constData();
     EXPECT_EQ(janelaVisivel(QStringLiteral("F_ImpressaoEtiquetasLogin")), nullptr);
 
     // Not modal: the call returns with the login on screen; closing only hides it.

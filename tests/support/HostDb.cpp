@@ -366,4 +366,28 @@ qint64 HostDb::box(const OrderIds& order, const Cols& cols)
     return id;
 }
 
+qint64 HostDb::shelf(int positions, const Cols& cols)
+{
+    const qint64 id = next(QStringLiteral("ORBIS_PCP.SQ_PRATELEIRA"));
+    insert(QStringLiteral("ORBIS_PCP.PRATELEIRA"),
+           with({{"ID_PRATELEIRA", id}, {"CORREDOR", 1}, {"NUMERO_PRATELEIRA", id},
+                 {"DESCRICAO", QStringLiteral("Prateleira %1").arg(id)}},
+                cols));
+    for (int ordem = 1; ordem <= positions; ++ordem)
+        insert(QStringLiteral("ORBIS_PCP.ITEM_PRATELEIRA"),
+               {{"ID_ITEM_PRATELEIRA", next(QStringLiteral("ORBIS_PCP.SQ_ITEM_PRATELEIRA"))}, {"ID_PRATELEIRA", id},
+                {"ORDEM", ordem}, {"NIVEL", ordem}, {"POSICAO", 1}});
+    return id;
+}
+
+qint64 HostDb::internalLabel(const Cols& cols)
+{
+    const qint64 id = next(QStringLiteral("ORBIS_PCP.SQ_ETIQUETA_INTERNA"));
+    insert(QStringLiteral("ORBIS_PCP.ETIQUETA_INTERNA"),
+           with({{"ID_ETIQUETA_INTERNA", id}, {"CODIGO_BARRA", QStringLiteral("%1").arg(id, 22, 10, QLatin1Char('0'))},
+                 {"DATA_CRIACAO", today()}},
+                cols));
+    return id;
+}
+
 } // namespace etq::test

@@ -101,6 +101,13 @@ public:
     // A recorded box of an order item (ORBIS_PCP.LOTE_ENTRADA). Returns ID_LOTE_ENTRADA.
     qint64 box(const OrderIds& order, const Cols& cols = {});
 
+    // A shelf (ORBIS_PCP.PRATELEIRA; no product: a mixed shelf) with `positions` empty
+    // positions (ITEM_PRATELEIRA) of ORDEM 1..positions. Returns ID_PRATELEIRA.
+    qint64 shelf(int positions, const Cols& cols = {});
+    // An internal label read on the line (ORBIS_PCP.ETIQUETA_INTERNA, no box yet).
+    // Returns ID_ETIQUETA_INTERNA.
+    qint64 internalLabel(const Cols& cols = {});
+
     // The default company (made on first use).
     qint64 defaultCompany();
 

@@ -142,6 +142,8 @@ bool Simulador::inicia()
 
 void Simulador::tique()
 {
+    if (op_.leitor)
+        return;
     const bool comandado = op_.comando.has_value();
     if (comandado && op_.arquivoPeso.isEmpty())
         return;
@@ -260,6 +262,11 @@ void Simulador::executa()
                 executa();
             });
             return;
+        }
+        if (verbo == QLatin1String("code")) {
+            const QString codigo = comando.section(QLatin1Char(' '), 1);
+            enviaATodos(op_.inicioLeitor + codigo.toLatin1() + op_.fimLeitor);
+            continue;
         }
         QString erro;
         if (!roteiro_.aplica(comando, &erro))

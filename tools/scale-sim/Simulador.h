@@ -1,7 +1,8 @@
 #pragma once
 // The simulated scale: streams frames (or answers a read command) over a TCP server
 // on a local address or over a pseudo-terminal, and/or keeps a weight file written,
-// while its weight follows the script it is given.
+// while its weight follows the script it is given. In reader mode it is a serial barcode
+// reader instead: it sends the codes of its script, framed.
 #include "QuadrosSimulador.h"
 #include "RoteiroPeso.h"
 
@@ -33,6 +34,11 @@ struct Opcoes {
     QStringList roteiro;            // commands from the command line
     bool lerEntrada = false;        // then commands typed on standard input
     std::optional<int> segundos;    // stop after this long
+    // Barcode-reader mode: no weight frames; the command "code TEXT" sends TEXT between
+    // these strings, as a serial reader sends what it scanned.
+    bool leitor = false;
+    QByteArray inicioLeitor;
+    QByteArray fimLeitor = "\r";
 };
 
 class Simulador : public QObject {

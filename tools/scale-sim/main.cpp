@@ -24,6 +24,32 @@ bool codigoCaracter(const QString& texto, int& codigo)
     return ok && codigo >= 0 && codigo <= 255;
 }
 
+// "\r", "\n", "\t", "\\" and "\xHH" in a reader's start or end string.
+QByteArray semEscapes(const QString& texto)
+{
+    const QByteArray t = texto.toLatin1();
+    QByteArray r;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != '\\' || i + 1 >= t.size()) {
+            r += t[i];
+            continue;
+        }
+        const char c = t[++i];
+        if (c == 'r')
+            r += '\r';
+        else if (c == 'n')
+            r += '\n';
+        else if (c == 't')
+            r += '\t';
+        else if (c == 'x' && i + 2 < t.size()) {
+            r += char(t.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else
+            r += c;
+    }
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +84,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("end"), QStringLiteral("generic: end character code (default 3, 0: none)."), QStringLiteral("code"), QStringLiteral("3")});
     p.addOption({QStringLiteral("width"), QStringLiteral("generic: weight field width (default 7)."), QStringLiteral("n"), QStringLiteral("7")});
     p.addOption({QStringLiteral("decimals"), QStringLiteral("generic: implied decimals (default 3)."), QStringLiteral("n"), QStringLiteral("3")});
+    p.addOption({QStringLiteral("reader"), QStringLiteral("Barcode reader: send the codes of the script (\"code 7891000100015\"), framed.")});
+    p.addOption({QStringLiteral("reader-start"), QStringLiteral("reader: text before each code (escapes \\r \\n \\xHH; default none)."), QStringLiteral("text"), QString()});
+    p.addOption({QStringLiteral("reader-end"), QStringLiteral("reader: text after each code (default \\r)."), QStringLiteral("text"), QStringLiteral("\\r")});
     p.process(app);
 
     Opcoes op;
@@ -75,6 +104,9 @@ int main(int argc, char** argv)
         op.porta = quint16(porta);
     }
     op.pty = p.isSet(QStringLiteral("pty"));
+    op.leitor = p.isSet(QStringLiteral("reader"));
+    op.inicioLeitor = semEscapes(p.value(QStringLiteral("reader-start")));
+    op.fimLeitor = semEscapes(p.value(QStringLiteral("reader-end")));
     op.arquivoPeso = p.value(QStringLiteral("weight-file"));
     if (!op.tcp && !op.pty && op.arquivoPeso.isEmpty())
         return falha(QStringLiteral("give --tcp, --pty or --weight-file (see --help)"));

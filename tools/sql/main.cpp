@@ -9,6 +9,7 @@
 #include "db/PasswordHash.h"
 #include "db/SqlScript.h"
 #include "host/PasswordInput.h"
+#include "host/HostRoutines.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,14 +26,16 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: etiquetas-sql --db DIR|:memory: [--user U [--password-stdin]] [--atomic]\n"
-                 "                     [--busy-timeout MS] [-c SQL]... [-f FILE]...\n"
+    std::cerr << "usage: etiquetas-sql --db DIR|:memory:|postgresql://... [--user U [--password-stdin]] [--atomic]\n"
+                 "                     [--busy-timeout MS] [--no-host-routines] [-c SQL]... [-f FILE]...\n"
                  "  A FILE holds statements separated by lines with a single \"/\" or by \";\" at line end.\n"
                  "  A database with users needs --user. The password is read from the first line of\n"
                  "  standard input with --password-stdin, else from ETIQUETAS_SQL_PASSWORD, else typed\n"
                  "  on the terminal without echo; never from the command line.\n"
                  "  --atomic runs every statement in one transaction: all of them take effect or none.\n"
-                 "  --busy-timeout: how long to wait for another session's lock (default 10000 ms).\n";
+                 "  --busy-timeout: how long to wait for another session's lock (default 10000 ms).\n"
+                 "  On a host database the host's routines (ORBIS.SET_NLS_PARAMETERS, PKG_...) are registered,\n"
+                 "  as the host program has them; --no-host-routines leaves them out.\n";
 }
 
 QString cell(const QVariant& v)
@@ -51,6 +54,18 @@ QString cell(const QVariant& v)
     }
 }
 
+// A host database holds the host's settings table. (Not the users table: session SQL may
+// not read that one.)
+bool isHostDatabase(etq::db::Connection& connection)
+{
+    try {
+        connection.execute(QStringLiteral("SELECT 1 FROM ORBIS.CONFIG_ORBIS WHERE 1 = 0"));
+        return true;
+    } catch (const etq::db::DbError&) {
+        return false;
+    }
+}
+
 struct Step {
     bool file;
     QString text;
@@ -64,6 +79,7 @@ int main(int argc, char** argv)
     bool passwordStdin = false;
     bool atomic = false;
     int busyTimeout = -1;
+    bool hostRoutines = true;
     std::vector<Step> steps;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -93,7 +109,9 @@ int main(int argc, char** argv)
                 usage();
                 return 2;
             }
-        } else if (arg == QLatin1String("-c"))
+        } else if (arg == QLatin1String("--no-host-routines"))
+            hostRoutines = false;
+        else if (arg == QLatin1String("-c"))
             steps.push_back({false, next()});
         else if (arg == QLatin1String("-f"))
             steps.push_back({true, next()});
@@ -141,10 +159,12 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     std::shared_ptr<etq::db::Connection> connection;
     try {
-        connection = etq::db::Connection::openEmbedded(location, user, password);
+        connection = etq::db::Connection::open(location, user, password);
         etq::db::wipe(password);
         if (busyTimeout >= 0)
             connection->setBusyTimeout(busyTimeout);
+        if (hostRoutines && isHostDatabase(*connection))
+            etq::host::registerHostRoutines(*connection);
         if (atomic)
             connection->startTransaction();
         for (const Step& step : steps) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the weight reading needs to know about the station around it: whether
 // weighing is on, the product and its limits, the tares, the operator's switches and
-// the weight file. The station answers from its own state and widgets; tools and
-// tests use the plain record below.
+// the weight file. The station answers from its state object; tools and tests use the
+// plain record below. Whether the workstation has serial devices comes from the scale's
+// device parameters (PossuiDispositivosSeriais).
 #include <QString>
 
 namespace etq::devices {
@@ -24,7 +25,6 @@ public:
     virtual bool verifica_tara() const = 0;
     virtual bool pesagemAutomatica() const = 0;      // CheckBox2 "&Pesagem Automática"
     virtual bool pesoPadrao() const = 0;             // CheckBox5 "Peso Padrão"
-    virtual bool parametrizado() const = 0;          // the workstation has serial devices
     virtual QString Operacao() const = 0;            // "PR", "RE", "RP"
     virtual QString v_origem() const = 0;            // process type letter of the line
     virtual int generica() const = 0;                // generic-label mark
@@ -46,7 +46,6 @@ struct ContextoBalancaSimples : ContextoBalanca {
     bool vVerificaTara = true;
     bool vPesagemAutomatica = false;
     bool vPesoPadrao = false;
-    bool vParametrizado = true;
     QString vOperacao = QStringLiteral("PR");
     QString vOrigem;
     int vGenerica = 0;
@@ -65,7 +64,6 @@ struct ContextoBalancaSimples : ContextoBalanca {
     bool verifica_tara() const override { return vVerificaTara; }
     bool pesagemAutomatica() const override { return vPesagemAutomatica; }
     bool pesoPadrao() const override { return vPesoPadrao; }
-    bool parametrizado() const override { return vParametrizado; }
     QString Operacao() const override { return vOperacao; }
     QString v_origem() const override { return vOrigem; }
     int generica() const override { return vGenerica; }

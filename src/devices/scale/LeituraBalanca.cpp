@@ -291,7 +291,7 @@ bool LeituraBalanca::valorEscalado(const QString& campo, double& v) const
     double bruto = 0;
     if (!pesoValido(campo, bruto))
         return false;
-    const double fator = ctx_.parametrizado() ? double(potenciaDezSimples(parametroPeriferico.NumeroDecimais)) : 100.0;
+    const double fator = PossuiDispositivosSeriais(parametroPeriferico) ? double(potenciaDezSimples(parametroPeriferico.NumeroDecimais)) : 100.0;
     const double escalado = bruto / fator;
     if (!std::isfinite(escalado))
         return false;
@@ -397,7 +397,7 @@ void LeituraBalanca::LeituraLibraTek(const QString& f)
         double numero = 0;
         if (pesoValido(campo, numero)) {
             // This layout carries the weight in kilograms already.
-            v = ctx_.parametrizado() ? numero : 0.0;
+            v = PossuiDispositivosSeriais(parametroPeriferico) ? numero : 0.0;
             if (v == 0 || (limitePeso() > v && ctx_.validaPesoMinimoMaximo()))
                 rearma();
         }
@@ -461,7 +461,7 @@ void LeituraBalanca::LeituraLider(const QString& f)
     if (!ctx_.pesagemAtiva())
         return;
     QString inicio, fim, oscilando;
-    if (ctx_.parametrizado()) {
+    if (PossuiDispositivosSeriais(parametroPeriferico)) {
         inicio = caracterDeCodigo(parametroPeriferico.CaracterInicio);
         fim = caracterDeCodigo(parametroPeriferico.CaracterFim);
         oscilando = parametroPeriferico.CaracterOsc;
@@ -619,6 +619,17 @@ void LeituraBalanca::Timer2Timer()
     }
 }
 
+void LeituraBalanca::ArmaNovaPesagem()
+{
+    Nova_Pesagem = true;
+}
+
+void LeituraBalanca::ConfirmouPesagem()
+{
+    nPeso1 = nPeso2 = nPeso3 = 0;
+    Nova_Pesagem = false;
+}
+
 void LeituraBalanca::Liga()
 {
     timer2_.start();
@@ -659,7 +670,7 @@ void LeituraBalanca::ConfirmaPesagemAutomatica()
         emit verificaQuantidadeProduzida();
     if (ctx_.pesagemAutomatica()) {
         emit confirmaPesagem(OrigemConfirmacao::BotaoConfirma);
-        if (ctx_.parametrizado())
+        if (PossuiDispositivosSeriais(parametroPeriferico))
             setB_Liga(true);
     }
 }

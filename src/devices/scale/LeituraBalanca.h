@@ -59,6 +59,13 @@ public:
     void LeituraLibraTek(const QString& frame);
     void LeituraDigitron(const QString& frame);
 
+    // --- What a weighing confirmation tells the reading.
+    // A new weighing may be confirmed (the read command of a command-driven scale).
+    void ArmaNovaPesagem();
+    // The box was recorded: the next one needs a new series of readings and the scale
+    // going back to empty first.
+    void ConfirmouPesagem();
+
     // --- Weight-file mode and automatic weighing.
     void Timer2Timer();
     void Liga();

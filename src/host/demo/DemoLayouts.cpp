@@ -40,6 +40,9 @@ const Register kClassicRegisters[] = {
          {"V", "DATA_VALIDADE", "DD/MM/YYYY", 0, 1}, {"C", "^FS", nullptr, 0, 0}}},
     {0, {{"C", "^FO30,250^BY3^BCN,100,Y,N,N^FD", nullptr, 0, 0}, {"V", "NUMERO_CAIXA", nullptr, 0, 1},
          {"C", "^FS", nullptr, 0, 0}}},
+    // The product's EAN-13: its first twelve digits, the printer adds the check digit.
+    {0, {{"C", "^FO30,400^BY2^BEN,80,Y,N^FD", nullptr, 0, 0}, {"V", "EAN", nullptr, 0, 1},
+         {"C", "^FS", nullptr, 0, 0}}},
     {0, {{"C", "^XZ", nullptr, 0, 0}}},
 };
 
@@ -53,10 +56,11 @@ QString zplTemplate(double scale)
                           "^FO%1,%6^A0N,%7,%7^FDPESO LIQ.: <<PESO_TEXTO>> KG^FS\n"
                           "^FO%1,%8^A0N,%7,%7^FDTARA: <<TARA_TEXTO>> KG   PECAS: <<QUANTIDADE>>^FS\n"
                           "^FO%1,%9^A0N,%7,%7^FDPRODUCAO: <<PRODUCAO_TEXTO>>  VALIDADE: <<VALIDADE_TEXTO>>^FS\n"
-                          "^FO%1,%10^BY3^BCN,%11,Y,N,N^FD<<NUMERO_CAIXA>>^FS\n"
+                          "^FO%1,%10^BY%12^BCN,%11,Y,N,N^FD<<NUMERO_CAIXA>>^FS\n"
+                          "^FO%1,%13^BY%14^BEN,%15,Y,N^FD<<EAN>>^FS\n"
                           "^XZ")
         .arg(at(30), at(20), at(26), at(60), at(40), at(120), at(30), at(160), at(200))
-        .arg(at(250), at(100));
+        .arg(at(250), at(100), at(3), at(400), at(2), at(80));
 }
 
 QString zplSql()
@@ -66,7 +70,10 @@ QString zplSql()
         "       TO_CHAR(L.PESO, 'FM9990D000', 'NLS_NUMERIC_CHARACTERS='',.''') PESO_TEXTO,\n"
         "       TO_CHAR(L.TARA_TOTAL, 'FM9990D000', 'NLS_NUMERIC_CHARACTERS='',.''') TARA_TEXTO,\n"
         "       TO_CHAR(L.DATA_PRODUCAO, 'DD/MM/YYYY') PRODUCAO_TEXTO,\n"
-        "       TO_CHAR(L.DATA_VALIDADE, 'DD/MM/YYYY') VALIDADE_TEXTO\n"
+        "       TO_CHAR(L.DATA_VALIDADE, 'DD/MM/YYYY') VALIDADE_TEXTO,\n"
+        "       (SELECT SUBSTR(MIN(PE.CODIGO_EAN), 1, 12) FROM ORBIS_VEN.PRODUTO_EAN PE\n"
+        "         WHERE PE.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PE.PADRAO = '13'\n"
+        "           AND PE.CODIGO_EMPRESA = LP.CODIGO_EMPRESA) EAN\n"
         "  FROM ORBIS_PCP.LOTE_ENTRADA L\n"
         "  JOIN ORBIS_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"
         "  JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO\n"
@@ -80,7 +87,10 @@ QString demoLabelSql()
 {
     return QStringLiteral(
         "SELECT L.NUMERO_CAIXA, P.CODIGO_PRODUTO, P.DESCRICAO, E.RAZAO_SOCIAL, E.SIF, L.PESO,\n"
-        "       L.TARA_TOTAL, L.QUANTIDADE, L.DATA_PRODUCAO, L.DATA_VALIDADE\n"
+        "       L.TARA_TOTAL, L.QUANTIDADE, L.DATA_PRODUCAO, L.DATA_VALIDADE,\n"
+        "       (SELECT SUBSTR(MIN(PE.CODIGO_EAN), 1, 12) FROM ORBIS_VEN.PRODUTO_EAN PE\n"
+        "         WHERE PE.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND PE.PADRAO = '13'\n"
+        "           AND PE.CODIGO_EMPRESA = LP.CODIGO_EMPRESA) EAN\n"
         "  FROM ORBIS_PCP.LOTE_ENTRADA L\n"
         "  JOIN ORBIS_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"
         "  JOIN ORBIS_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO\n"

@@ -1,6 +1,7 @@
 #include "host/demo/DemoPlant.h"
 
 #include "host/HostSql.h"
+#include "host/demo/DemoCodigos.h"
 #include "host/demo/DemoLayouts.h"
 
 #include <QDateTime>
@@ -404,6 +405,7 @@ void createDemoPlant(db::Connection& connection, const DemoPlantOptions& options
     createDemoLayouts(connection, sizeof(kLines) / sizeof(kLines[0]));
     products(connection);
     orders(connection);
+    addDemoCodes(connection);
     workstation(connection, options);
 }
 

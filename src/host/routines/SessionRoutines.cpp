@@ -24,6 +24,7 @@ void registerSessionRoutines(db::Connection& connection)
         c.setPackageVariable(kNlsLanguage, QStringLiteral("BRAZILIAN PORTUGUESE"));
         c.setPackageVariable(kNlsDateFormat, QStringLiteral("DD/MM/YYYY"));
         c.setPackageVariable(kNlsNumeric, QStringLiteral(",."));
+        c.execute(QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ',.'"));
     });
 
     connection.registerProcedure(QStringLiteral("ORBIS.PKG_ORBIS.SET_EMPRESA"),

@@ -39,8 +39,7 @@ struct EstacaoTeste {
     // What the weighing confirmation does once a box is recorded.
     void confirmou()
     {
-        leitura.nPeso1 = leitura.nPeso2 = leitura.nPeso3 = 0;
-        leitura.Nova_Pesagem = false;
+        leitura.ConfirmouPesagem();
     }
 
     scalesim::Protocolo protocolo;

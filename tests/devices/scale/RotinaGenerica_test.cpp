@@ -97,7 +97,7 @@ TEST(BalancaGenerica, AutomaticWeighingConfirmsOnTheFirstConfirmableReading)
         e.ctx.vOrigem = c.origem;
         e.ctx.vGenerica = c.generica;
         e.ctx.vPesagemAutomatica = c.automatica;
-        e.ctx.vParametrizado = c.parametrizado;
+        e.leitura.parametroPeriferico.TerminalSemPortaSerial = c.parametrizado ? 0 : 1;
         e.leitura.setB_Liga(true);
         bool switchWhenConfirming = true;
         QObject::connect(&e.leitura, &LeituraBalanca::confirmaPesagem, [&] { switchWhenConfirming = e.leitura.b_Liga(); });

@@ -179,7 +179,7 @@ TEST(BalancaLider, ClosedProductOrNoSerialDevices)
 
     // Without serial devices the routine uses STX, ETX and "I" whatever the row says.
     EstacaoTeste s(Protocolo::Lider);
-    s.ctx.vParametrizado = false;
+    s.leitura.parametroPeriferico.TerminalSemPortaSerial = 1;
     s.leitura.parametroPeriferico.CaracterInicio = 0;
     s.leitura.parametroPeriferico.CaracterFim = 0;
     s.leitura.parametroPeriferico.CaracterOsc.clear();
@@ -222,7 +222,7 @@ TEST(BalancaLibraTek, TwentyFiveCharacterLinesOnly)
 
     // Without serial devices the weight is taken as 0.
     EstacaoTeste s(Protocolo::Libratek);
-    s.ctx.vParametrizado = false;
+    s.leitura.parametroPeriferico.TerminalSemPortaSerial = 1;
     percorre(s, {{12.345, true, false, "0.000"}, {12.345, true, false, "0.000"}}, "no serial devices");
     EXPECT_TRUE(s.leitura.Nova_Pesagem);
 }

@@ -1,0 +1,152 @@
+// Oracle semantics of query blocks: ROWNUM wherever it is written, NULLs in ORDER BY,
+// aggregates of aggregates, and constructs the layer refuses by name.
+#include "DbTestSupport.h"
+
+#include "db/OracleFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace etq::db;
+
+namespace {
+
+// The rows of a result, one line per row, values separated by "|", NULL as "-".
+QString rowsText(const ResultSet& rs)
+{
+    QStringList lines;
+    for (const auto& row : rs.rows) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << (v.isNull() ? QStringLiteral("-")
+                                  : v.typeId() == QMetaType::Double ? plainNumberText(v.toDouble()) : v.toString());
+        lines << values.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char(' '));
+}
+
+// Items in insertion order: (ID, GRUPO, PRIORIDADE, QTD); PRIORIDADE has NULLs.
+std::shared_ptr<Connection> itemsConnection()
+{
+    auto c = test::memoryConnection();
+    c->executeScript(QStringLiteral(
+        "CREATE TABLE ORBIS_PCP.ITEM (ID NUMBER, GRUPO VARCHAR2(1), PRIORIDADE NUMBER, QTD NUMBER);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (1, 'A', 3, 10);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (2, 'A', NULL, 20);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (3, 'B', 1, 5);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (4, 'B', 2, 7);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (5, 'C', NULL, 1);\n"
+        "INSERT INTO ORBIS_PCP.ITEM VALUES (6, 'C', 2, 2);\n"));
+    return c;
+}
+
+struct QueryCase {
+    const char* sql;
+    const char* expected; // rows as rowsText() writes them
+};
+
+class DbOracleQueries : public ::testing::TestWithParam<QueryCase> {};
+
+const QueryCase kQueries[] = {
+    // ROWNUM is given as rows pass the WHERE, before ORDER BY sorts them.
+    {"SELECT ROWNUM - 1 INDICE, ID FROM ORBIS_PCP.ITEM WHERE GRUPO <> 'A'", "0|3 1|4 2|5 3|6"},
+    {"SELECT ROWNUM R, ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'B' ORDER BY ID DESC", "2|4 1|3"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 2 ORDER BY ID DESC", "2 1"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM > 1", ""},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM = 2", ""},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM >= 1 AND ID > 4", "5 6"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = 'B') OR GRUPO = 'C'", "3 5 6"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ID > 2 AND (ROWNUM = 1 OR QTD > 6)", "3 4"},
+    {"SELECT COUNT(*) N FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 4", "4"},
+    {"SELECT DISTINCT GRUPO FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 3 ORDER BY GRUPO", "A B"},
+    // ROWNUM in one branch of a compound query limits that branch only.
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' UNION SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' "
+     "AND ROWNUM = 1",
+     "1 2 5"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' AND ROWNUM = 1 UNION ALL SELECT ID FROM ORBIS_PCP.ITEM "
+     "WHERE GRUPO = 'B' ORDER BY 1 DESC",
+     "5 4 3"},
+    {"SELECT ROWNUM R, ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'B' UNION ALL SELECT ROWNUM, ID FROM ORBIS_PCP.ITEM "
+     "WHERE GRUPO = 'C'",
+     "1|3 2|4 1|5 2|6"},
+    // Each subquery numbers its own rows.
+    {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE ID = (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'B' AND ROWNUM = 1)",
+     "3"},
+    {"SELECT X.ID, X.N FROM (SELECT ID, ROWNUM N FROM ORBIS_PCP.ITEM WHERE QTD > 4) X WHERE X.ID > 2", "3|3 4|4"},
+    {"SELECT ID, ROWNUM FROM (SELECT ID FROM ORBIS_PCP.ITEM ORDER BY QTD) WHERE ROWNUM <= 3", "5|1 6|2 3|3"},
+    // NULLs sort last ascending and first descending, per key; NULLS FIRST/LAST as written.
+    {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE", "3 4 6 1 2 5"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE DESC, ID", "2 5 1 4 6 3"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY GRUPO DESC, PRIORIDADE ASC, ID DESC", "6 5 3 4 1 2"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE NULLS FIRST, ID DESC", "5 2 3 6 4 1"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE DESC NULLS LAST, ID", "1 4 6 3 2 5"},
+    {"SELECT ID, ROW_NUMBER() OVER (ORDER BY PRIORIDADE) RN FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' ORDER BY ID",
+     "5|2 6|1"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' AND ROWNUM = 1 UNION SELECT ID FROM ORBIS_PCP.ITEM "
+     "WHERE GRUPO = 'A' ORDER BY 1 DESC",
+     "5 2 1"},
+    // "The first item by priority" is an item with a priority.
+    {"SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' ORDER BY PRIORIDADE) WHERE ROWNUM = 1", "1"},
+    // Aggregates of aggregates: one row over all groups.
+    {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30"},
+    {"SELECT NVL(MAX(SUM(QTD)), 0) + MIN(COUNT(*)) M FROM ORBIS_PCP.ITEM WHERE ID > 1 GROUP BY GRUPO ORDER BY 1",
+     "21"},
+    {"SELECT (SELECT MAX(SUM(Q.QTD)) FROM ORBIS_PCP.ITEM Q WHERE Q.GRUPO <> I.GRUPO GROUP BY Q.GRUPO) M "
+     "FROM ORBIS_PCP.ITEM I WHERE I.ID IN (1, 3)",
+     "12 30"},
+};
+
+TEST_P(DbOracleQueries, ReturnOraclesRows)
+{
+    auto c = itemsConnection();
+    const QueryCase& tc = GetParam();
+    EXPECT_EQ(rowsText(c->execute(QString::fromUtf8(tc.sql))).toStdString(), std::string(tc.expected)) << tc.sql;
+}
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.sql; }
+
+INSTANTIATE_TEST_SUITE_P(Queries, DbOracleQueries, ::testing::ValuesIn(kQueries),
+                         [](const ::testing::TestParamInfo<QueryCase>& info) { return std::to_string(info.index); });
+
+TEST(DbOracleQueryRuns, RownumStartsAgainOnEveryRunOfAStatement)
+{
+    auto c = itemsConnection();
+    const QString sql = QStringLiteral("SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = :G) OR QTD > 15");
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(rowsText(c->execute(sql, {{QStringLiteral("G"), QStringLiteral("A")}})), QStringLiteral("1 2"));
+        EXPECT_EQ(rowsText(c->execute(sql, {{QStringLiteral("G"), QStringLiteral("B")}})), QStringLiteral("2"));
+    }
+}
+
+struct RefusedCase {
+    const char* sql;
+    const char* fragment;
+};
+
+class DbRefusedConstructs : public ::testing::TestWithParam<RefusedCase> {};
+
+const RefusedCase kRefused[] = {
+    {"MERGE INTO ORBIS_PCP.ITEM I USING DUAL ON (I.ID = 1) WHEN MATCHED THEN UPDATE SET QTD = 1", "MERGE"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM START WITH ID = 1 CONNECT BY PRIOR ID = QTD", "CONNECT BY"},
+    {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 3", "CONNECT BY"},
+    {"UPDATE ORBIS_PCP.ITEM SET QTD = 0 WHERE ROWNUM = 1", "ROWNUM"},
+};
+
+TEST_P(DbRefusedConstructs, FailNamingTheConstruct)
+{
+    auto c = itemsConnection();
+    try {
+        c->execute(QString::fromUtf8(GetParam().sql));
+        FAIL() << "no error for " << GetParam().sql;
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QLatin1String("ORA-")) && e.text().contains(QLatin1String(GetParam().fragment)))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(rowsText(c->execute(QStringLiteral("SELECT SUM(QTD) FROM ORBIS_PCP.ITEM"))), QStringLiteral("45"));
+}
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.sql; }
+
+INSTANTIATE_TEST_SUITE_P(BadInput, DbRefusedConstructs, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::to_string(info.index); });
+
+} // namespace

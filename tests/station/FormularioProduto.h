@@ -1,0 +1,80 @@
+#pragma once
+// The controls of the station form that product entry drives, named as on the station,
+// on a small form of their own: product field, piece quantity, description, lot labels,
+// order combo, order-label field, buttons and panels. Tests drive them with keys as an
+// operator would.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace etq::test {
+
+class FormularioProduto : public QWidget {
+public:
+    FormularioProduto()
+    {
+        setObjectName(QStringLiteral("TF_ImpressaoEtiquetas"));
+        auto* l = new QVBoxLayout(this);
+        auto add = [&](QWidget* w, const char* nome) {
+            w->setObjectName(QString::fromLatin1(nome));
+            l->addWidget(w);
+            return w;
+        };
+        B_Producao = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("<F1> Produção")), "B_Producao"));
+        b_parar = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("<F12> Parar")), "b_parar"));
+        edtEtiqueta = static_cast<QLineEdit*>(add(new QLineEdit, "edtEtiqueta"));
+        cmbPrioridadeOP = static_cast<QComboBox*>(add(new QComboBox, "cmbPrioridadeOP"));
+        Edit2 = static_cast<QLineEdit*>(add(new QLineEdit, "Edit2"));
+        SpeedButton1 = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("Pesquisa Produto")), "SpeedButton1"));
+        AdrockSpinEdit1 = static_cast<QSpinBox*>(add(new QSpinBox, "AdrockSpinEdit1"));
+        AdrockSpinEdit1->setRange(0, 9999);
+        Label5 = static_cast<QLabel*>(add(new QLabel, "Label5"));
+        Label22 = static_cast<QLabel*>(add(new QLabel, "Label22"));
+        Label16 = static_cast<QLabel*>(add(new QLabel, "Label16"));
+        Label17 = static_cast<QLabel*>(add(new QLabel, "Label17"));
+        Checkbox_Data = static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Data Impressão")), "Checkbox_Data"));
+        AdrockDateTimeEdit1 = static_cast<QDateTimeEdit*>(add(new QDateTimeEdit, "AdrockDateTimeEdit1"));
+        cbDataFixa = static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Fixar")), "cbDataFixa"));
+        CheckBox2 = static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Pesagem Automática")), "CheckBox2"));
+        pnlParar = add(new QWidget, "pnlParar");
+        pnlLoteAbate = add(new QWidget, "pnlLoteAbate");
+        pnlDataAbate = add(new QWidget, "pnlDataAbate");
+        gbRastreabilidadePc = add(new QWidget, "gbRastreabilidadePc");
+        pnlParar->hide();
+        pnlLoteAbate->hide();
+        pnlDataAbate->hide();
+        gbRastreabilidadePc->hide();
+        Edit2->setEnabled(false);
+        SpeedButton1->setEnabled(false);
+        edtEtiqueta->setEnabled(false);
+        resize(420, 560);
+    }
+
+    QPushButton* B_Producao;
+    QPushButton* b_parar;
+    QLineEdit* edtEtiqueta;
+    QComboBox* cmbPrioridadeOP;
+    QLineEdit* Edit2;
+    QPushButton* SpeedButton1;
+    QSpinBox* AdrockSpinEdit1;
+    QLabel* Label5;
+    QLabel* Label22;
+    QLabel* Label16;
+    QLabel* Label17;
+    QCheckBox* Checkbox_Data;
+    QDateTimeEdit* AdrockDateTimeEdit1;
+    QCheckBox* cbDataFixa;
+    QCheckBox* CheckBox2;
+    QWidget* pnlParar;
+    QWidget* pnlLoteAbate;
+    QWidget* pnlDataAbate;
+    QWidget* gbRastreabilidadePc;
+};
+
+} // namespace etq::test
