@@ -86,11 +86,14 @@ void Rewriter::createTable(int i)
     QString sql = prefix + name;
     const int tableNameIdx = k - 1;
     std::vector<int> dateColumns;
+    std::vector<ScaledColumn> scaled;
     if (op(k, "(")) {
         const int c = close(k);
         QStringList defs;
         for (const Range& r : splitCommas(k + 1, c)) {
-            defs << columnDefinition(r.b, r.e);
+            defs << columnDefinition(r.b, r.e) + sizeCheck(schema, tableNameIdx, r.b, r.e);
+            if (const DeclaredSize size = declaredSizeAt(r.b, r.e); size.kind == DeclaredSize::Kind::Number)
+                scaled.push_back({namePartSql(t_[r.b]), size.scale});
             if (r.e - r.b >= 2 && isNamePart(t_[r.b]) && (word(r.b + 1, "DATE") || word(r.b + 1, "TIMESTAMP")))
                 dateColumns.push_back(r.b);
         }
@@ -107,6 +110,7 @@ void Rewriter::createTable(int i)
     out_.statements << sql;
     for (int col : dateColumns)
         dateTriggers(schema, tableNameIdx, col);
+    scaleTriggers(schema, tableNameIdx, scaled, false);
 }
 
 void Rewriter::dateTriggers(const QString& schema, int tableNameIdx, int columnIdx)
@@ -312,22 +316,40 @@ void Rewriter::alterTable(int i)
         } else {
             defs.push_back({k + 1, n()});
         }
+        std::vector<ScaledColumn> scaled = scaledColumnsOf(schema, namePartUpper(t_[tableNameIdx]));
         for (const Range& r : defs) {
-            out_.statements << head + QStringLiteral(" ADD COLUMN ") + columnDefinition(r.b, r.e);
+            out_.statements << head + QStringLiteral(" ADD COLUMN ") + columnDefinition(r.b, r.e) +
+                                   sizeCheck(schema, tableNameIdx, r.b, r.e);
             if (r.e - r.b >= 2 && (word(r.b + 1, "DATE") || word(r.b + 1, "TIMESTAMP")))
                 dateTriggers(schema, tableNameIdx, r.b);
+            if (const DeclaredSize size = declaredSizeAt(r.b, r.e); size.kind == DeclaredSize::Kind::Number)
+                scaled.push_back({namePartSql(t_[r.b]), size.scale});
         }
+        scaleTriggers(schema, tableNameIdx, scaled, true);
         return;
     }
     if (word(k, "DROP")) {
-        if (word(k + 1, "COLUMN")) {
-            out_.statements << head + QStringLiteral(" DROP COLUMN ") + tokensSql(k + 2, n());
-            return;
-        }
-        if (op(k + 1, "(")) {
-            const int c = close(k + 1);
-            for (const Range& r : splitCommas(k + 2, c))
+        // The rounding trigger names the number columns: it is made again without the
+        // dropped ones (SQLite refuses to drop a column a trigger uses).
+        const int tableNameIdx = chainEnd(i + 1, n()) - 1;
+        std::vector<Range> dropped;
+        if (word(k + 1, "COLUMN"))
+            dropped.push_back({k + 2, n()});
+        else if (op(k + 1, "("))
+            dropped = splitCommas(k + 2, close(k + 1));
+        if (!dropped.empty()) {
+            std::vector<ScaledColumn> kept;
+            QSet<QString> gone;
+            for (const Range& r : dropped)
+                if (r.e - r.b == 1 && isNamePart(t_[r.b]))
+                    gone.insert(namePartUpper(t_[r.b]).toUpper());
+            for (const ScaledColumn& c : scaledColumnsOf(schema, namePartUpper(t_[tableNameIdx])))
+                if (!gone.contains(QString(c.sql).remove(QLatin1Char('"')).toUpper()))
+                    kept.push_back(c);
+            scaleTriggers(schema, tableNameIdx, {}, true);
+            for (const Range& r : dropped)
                 out_.statements << head + QStringLiteral(" DROP COLUMN ") + tokensSql(r.b, r.e);
+            scaleTriggers(schema, tableNameIdx, kept, false);
             return;
         }
         out_.kind = Translation::Kind::Noop; // DROP CONSTRAINT, DROP PRIMARY KEY

@@ -37,6 +37,24 @@ struct Scope {
     const Scope* parent = nullptr;
 };
 
+// The size a column's declared type sets (DeclaredSizes.cpp): VARCHAR2(n) / CHAR(n) and
+// NUMBER(p[,s]); Kind::None for any other type.
+struct DeclaredSize {
+    enum class Kind { None, Text, Number };
+    Kind kind = Kind::None;
+    int length = 0;     // Text: characters, or bytes when declared BYTE
+    bool bytes = false;
+    int precision = 0;  // Number
+    int scale = 0;
+};
+DeclaredSize declaredSize(const QString& typeText);
+
+// A NUMBER(p[,s]) column the rounding trigger keeps at its scale.
+struct ScaledColumn {
+    QString sql; // the column's name in SQL
+    int scale;
+};
+
 struct Range {
     int b;
     int e;
@@ -209,6 +227,11 @@ private:
     void alterTable(int i);
     QString columnDefinition(int b, int e);
     void dateTriggers(const QString& schema, int tableNameIdx, int columnIdx);
+    DeclaredSize declaredSizeAt(int b, int e) const;
+    QString sizeCheck(const QString& schema, int tableNameIdx, int b, int e) const;
+    std::vector<ScaledColumn> scaledColumnsOf(const QString& schema, const QString& table) const;
+    void scaleTriggers(const QString& schema, int tableNameIdx, const std::vector<ScaledColumn>& columns,
+                       bool replace);
     QString objectName(int b, int e, QString* schema);
 };
 
