@@ -107,4 +107,58 @@ TEST(DbBusy, AnotherProcessWaitsForTheTransactionThenWrites)
     EXPECT_EQ(s.boxes(), 2);
 }
 
+// On the server a session waits for another's row lock up to its lock_timeout, which
+// --busy-timeout sets, then fails with the same ORA-00054 shape.
+TEST(DbBusy, OnTheServerAWriterWaitsItsBusyTimeoutThenGetsResourceBusy)
+{
+    auto* cluster = etq::test::PgCluster::instance();
+    ASSERT_TRUE(cluster) << etq::test::PgCluster::failure().toStdString();
+    const QString location = cluster->freshDatabase(QStringLiteral("etq_busy"));
+    {
+        auto first = cluster->connectAdmin(location);
+        first->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.CAIXA (ID NUMBER, PESO NUMBER)"));
+        first->execute(QStringLiteral("INSERT INTO ORBIS_PCP.CAIXA VALUES (1, 10)"));
+        first->startTransaction();
+        first->execute(QStringLiteral("UPDATE ORBIS_PCP.CAIXA SET PESO = 11 WHERE ID = 1"));
+
+        auto second = cluster->connectAdmin(location);
+        second->setBusyTimeout(200);
+        try {
+            second->execute(QStringLiteral("UPDATE ORBIS_PCP.CAIXA SET PESO = 12 WHERE ID = 1"));
+            ADD_FAILURE() << "written while another transaction holds the row";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("ORA-00054: resource busy: waited 200 ms"))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("canceling statement"))) << e.text().toStdString();
+        }
+        // A wait set inside a transaction stays the session's after a rollback.
+        second->startTransaction();
+        second->setBusyTimeout(250);
+        second->rollback();
+        try {
+            second->execute(QStringLiteral("BEGIN UPDATE ORBIS_PCP.CAIXA SET PESO = 12 WHERE ID = 1; END;"));
+            ADD_FAILURE() << "written while another transaction holds the row";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("ORA-00054: resource busy: waited 250 ms"))) << e.text().toStdString();
+        }
+
+        // The tool's option reaches the session the same way.
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ETIQUETAS_SQL_PASSWORD"), cluster->adminPassword());
+        tool.setProcessEnvironment(env);
+        tool.start(sqlTool(), {QStringLiteral("--db"), location, QStringLiteral("--user"), etq::test::PgCluster::adminUser(),
+                               QStringLiteral("--busy-timeout"), QStringLiteral("300"), QStringLiteral("-c"),
+                               QStringLiteral("UPDATE ORBIS_PCP.CAIXA SET PESO = 13 WHERE ID = 1")});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(QStringLiteral("ORA-00054: resource busy: waited 300 ms"))) << err.toStdString();
+
+        first->commit();
+        second->execute(QStringLiteral("UPDATE ORBIS_PCP.CAIXA SET PESO = 12 WHERE ID = 1"));
+        EXPECT_EQ(test::scalar(*first, QStringLiteral("SELECT PESO FROM ORBIS_PCP.CAIXA")).toInt(), 12);
+    }
+    cluster->dropDatabase(location);
+}
+
 } // namespace

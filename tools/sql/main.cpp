@@ -33,7 +33,8 @@ void usage()
                  "  standard input with --password-stdin, else from ETIQUETAS_SQL_PASSWORD, else typed\n"
                  "  on the terminal without echo; never from the command line.\n"
                  "  --atomic runs every statement in one transaction: all of them take effect or none.\n"
-                 "  --busy-timeout: how long to wait for another session's lock (default 10000 ms).\n"
+                 "  --busy-timeout: how long to wait for another session's lock (default 10000 ms; on\n"
+                 "  PostgreSQL it sets the session's lock_timeout, else the server's setting holds).\n"
                  "  On a host database the host's routines (ORBIS.SET_NLS_PARAMETERS, PKG_...) are registered,\n"
                  "  as the host program has them; --no-host-routines leaves them out.\n";
 }

@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace etq::db {
@@ -340,10 +341,22 @@ void PgBackend::bind(Connection& connection)
                                      "database server was lost; the statement was not applied (%1)")
                           .arg(message.isEmpty() ? QStringLiteral("server closed the connection") : message));
     }
+    if (state == "55P03")
+        throw lockNotAvailable(message);
     const QString ora = oracleCode(state, message);
     if (ora.isEmpty())
         throw DbError(message);
     throw DbError(QStringLiteral("%1 (%2)").arg(ora, message));
+}
+
+DbError PgBackend::lockNotAvailable(const QString& message) const
+{
+    if (message.contains(QLatin1String("lock timeout")))
+        return DbError(QStringLiteral("ORA-00054: resource busy: waited %1for a lock on the database %2, "
+                                      "which another session holds; try again")
+                           .arg(lockTimeoutMs_ >= 0 ? QStringLiteral("%1 ms ").arg(lockTimeoutMs_) : QString())
+                           .arg(location_));
+    return DbError(QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified (%1)").arg(message));
 }
 
 void PgBackend::ensureConnected()
@@ -456,10 +469,32 @@ void PgBackend::packageVariableSet(const QString& qualifiedName, const QVariant&
     settingsDirty_ = true;
 }
 
+void PgBackend::setBusyTimeout(int milliseconds)
+{
+    lockTimeoutMs_ = std::max(0, milliseconds);
+    settingsDirty_ = true;
+    ensureConnected();
+    pushSettings();
+}
+
 void PgBackend::pushSettings()
 {
-    if (!settingsDirty_ || settings_.isEmpty())
+    if (!settingsDirty_)
         return;
+    if (lockTimeoutMs_ >= 0) {
+        // lock_timeout 0 would wait for ever: the shortest wait there is stands for "none".
+        const QByteArray ms = QByteArray::number(std::max(1, lockTimeoutMs_));
+        const QVector<QByteArray> values{ms};
+        const QVector<unsigned> types{0};
+        const QVector<int> lengths{int(ms.size())};
+        const QVector<int> formats{0};
+        ResultGuard guard{exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false)"), &values, &types,
+                               &lengths, &formats)};
+    }
+    if (settings_.isEmpty()) {
+        settingsDirty_ = false;
+        return;
+    }
     // Outside a transaction the values stay; inside one they are pushed again after a rollback.
     QStringList calls;
     QVector<QByteArray> values;

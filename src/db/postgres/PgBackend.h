@@ -34,6 +34,9 @@ public:
     // The layer's own statements run with the session's own rights: on a server the roles and
     // grants guard the data, so there are no session restrictions to step past.
     ResultSet executeInternal(const QString& sql, const QVector<Param>& params) override { return execute(sql, params); }
+    // The session's lock_timeout: a statement waiting longer for another session's lock
+    // fails with ORA-00054. Without a call the server's own setting holds.
+    void setBusyTimeout(int milliseconds) override;
     bool inTransaction() const override;
     void startTransaction() override;
     void commit() override;
@@ -68,6 +71,8 @@ private:
     std::shared_ptr<const PgTranslation> translate(const QString& sql);
     ResultSet run(const PgTranslation& tr, const QVector<Param>& params);
     [[noreturn]] void fail(pg_result* result, const QString& sql) const;
+    // Another session's lock outlasted the wait (or NOWAIT asked for none): ORA-00054.
+    DbError lockNotAvailable(const QString& message) const;
 
     pg_conn* conn_ = nullptr;
     Connection* connection_ = nullptr;
@@ -76,6 +81,7 @@ private:
     quint64 version_ = 0;
     QHash<QString, QVariant> settings_; // package variables pushed to the session
     bool settingsDirty_ = false;
+    int lockTimeoutMs_ = -1;            // -1: the server's setting
     QSet<QString> knownSchemas_;
     QStringList implicitTransactions_;  // block savepoints that began a transaction
 
