@@ -168,6 +168,14 @@ TEST_P(DbDeclaredSizes, ColumnsAddedAndDroppedLaterKeepTheRules)
     EXPECT_TRUE(errorOf(*c, QStringLiteral("UPDATE ORBIS_PCP.MEDIDA SET LOTE = 'ABC'")).startsWith(QStringLiteral("ORA-12899")));
 }
 
+TEST_P(DbDeclaredSizes, LengthsDeclaredInCharactersOrBytesAreAccepted)
+{
+    c->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.ROTULO (NOME VARCHAR2(3 CHAR), TEXTO VARCHAR2(6 BYTE))"));
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.ROTULO VALUES ('ÇÃO', 'AÇÃO')"));
+    EXPECT_TRUE(errorOf(*c, QStringLiteral("INSERT INTO ORBIS_PCP.ROTULO (NOME) VALUES ('AÇÃO')"))
+                    .startsWith(QStringLiteral("ORA-12899")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DbDeclaredSizes,
                          ::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
                          [](const auto& info) { return std::string(test::backendName(info.param)); });

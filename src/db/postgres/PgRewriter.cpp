@@ -269,6 +269,12 @@ private:
             default:
                 continue;
             }
+            // VARCHAR2(20 BYTE) / VARCHAR2(20 CHAR): PostgreSQL counts characters either way.
+            if (ddlTypes_ && tok.type == TokenType::Word && i > 0 && t_[i - 1].type == TokenType::Number &&
+                i + 1 < e && t_[i + 1].isOp(u")") &&
+                (tok.text.compare(QLatin1String("BYTE"), Qt::CaseInsensitive) == 0 ||
+                 tok.text.compare(QLatin1String("CHAR"), Qt::CaseInsensitive) == 0))
+                continue;
             const int end = qualifiedNameEnd(t_, i, e);
             const QString name = qualifiedNameUpper(t_, i, end);
             const QStringList parts = name.split(u'.');
