@@ -11,6 +11,7 @@
 // and reused by later runs; $ETQ_BENCH_ROWS sets the size (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/SqliteDeclaredSizes.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -155,11 +156,16 @@ void BM_Nextval(benchmark::State& state)
     lat.report(state);
 }
 
-// Keys of inserted boxes: far above the sequence and the keys of earlier processes (the
-// clock at start, in microseconds), then counted, so no two trial runs share one.
+// Keys of inserted boxes: above the sequence's range and every key the database holds
+// (earlier runs included), then counted, so no two trial runs share one; they stay within
+// the key column's NUMBER(12), as the database refuses a longer number.
 qint64 nextInsertKey()
 {
-    static std::atomic<qint64> counter{(qint64(1) << 40) + QDateTime::currentMSecsSinceEpoch() * 1000};
+    static std::atomic<qint64> counter{[] {
+        const ResultSet rs = fixture().connection->execute(
+            QStringLiteral("SELECT NVL(MAX(ID_LOTE_ENTRADA), 0) FROM ORBIS_PCP.LOTE_ENTRADA"));
+        return std::max<qint64>(rs.rows.front().front().toLongLong(), qint64(10000000000)) + 1;
+    }()};
     return counter++;
 }
 
@@ -248,6 +254,8 @@ Raw& raw()
             x.db, "ETQ_TEXT_TO_DATE", 1, SQLITE_UTF8, nullptr,
             [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error(ctx, "not expected", -1); },
             nullptr, nullptr, nullptr);
+        // The declared sizes' checks are part of the table: the baseline runs them as well.
+        registerDeclaredSizeFunctions(x.db);
         x.sequences = openRaw(dir.filePath(QStringLiteral("sequences.sqlite")));
         x.next = prepareRaw(x.sequences,
                             "UPDATE ETQ_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE SCHEMA_NAME = ?1 "
