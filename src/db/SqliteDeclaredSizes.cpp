@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace etq::db {
@@ -79,13 +80,45 @@ void numberFits(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     } else {
         const double v = sqlite3_value_double(argv[0]);
-        const double rounded = roundHalfAway(v, scale);
-        fits = std::isfinite(rounded) && std::fabs(rounded) < std::pow(10.0, wholeDigits);
+        const double limit = std::pow(10.0, wholeDigits);
+        // Rounding moves a value by at most half a unit of the scale: only a value that
+        // close to the limit needs the exact decimal rounding to decide.
+        if (std::fabs(v) < limit - std::pow(10.0, -scale)) {
+            fits = true;
+        } else {
+            const double rounded = roundHalfAway(v, scale);
+            fits = std::isfinite(rounded) && std::fabs(rounded) < limit;
+        }
     }
     if (fits)
         sqlite3_result_int(ctx, 1);
     else
         sqlite3_result_error(ctx, "ORA-01438: value larger than specified precision allowed for this column", -1);
+}
+
+// Whether a number has more decimals than the scale allows (the rounding trigger's test;
+// the trigger then rounds with ROUND, exactly as decimal text). A real counts as rounded
+// when it is the double nearest to a multiple of the scale's unit (19.501 with scale 3),
+// which 0.1 + 0.2 with scale 1 is not.
+void needsRounding(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    const int scale = sqlite3_value_int(argv[1]);
+    bool needs = false;
+    if (type == SQLITE_INTEGER) {
+        if (scale < 0) {
+            sqlite3_int64 unit = 1;
+            for (int i = 0; i < -scale && i < 18; ++i)
+                unit *= 10;
+            needs = -scale > 18 ? sqlite3_value_int64(argv[0]) != 0 : sqlite3_value_int64(argv[0]) % unit != 0;
+        }
+    } else if (type == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(argv[0]);
+        const double unit = std::pow(10.0, scale);
+        const double nearest = std::round(v * unit) / unit;
+        needs = std::isfinite(nearest) && nearest != v;
+    }
+    sqlite3_result_int(ctx, needs ? 1 : 0);
 }
 
 } // namespace
@@ -96,7 +129,9 @@ void registerDeclaredSizeFunctions(sqlite3* db)
         const char* name;
         int argc;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    } functions[] = {{"ETQ_TEXT_FITS", 4, textFits}, {"ETQ_NUMBER_FITS", 3, numberFits}};
+    } functions[] = {{"ETQ_TEXT_FITS", 4, textFits},
+                       {"ETQ_NUMBER_FITS", 3, numberFits},
+                       {"ETQ_NEEDS_ROUNDING", 2, needsRounding}};
     for (const auto& f : functions)
         if (sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn,
                                        nullptr, nullptr, nullptr) != SQLITE_OK)

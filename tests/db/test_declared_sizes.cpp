@@ -151,6 +151,10 @@ TEST_P(DbDeclaredSizes, AComputedUpdateIsRoundedToo)
     EXPECT_EQ(value(QStringLiteral("PESO")), QStringLiteral("3.33"));
     EXPECT_EQ(value(QStringLiteral("QTD")), QStringLiteral("3"));
     EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.MEDIDA WHERE PESO = 3.33")).toInt(), 1);
+    // A sum that binary numbers cannot hold exactly is stored as its decimal value.
+    c->execute(QStringLiteral("UPDATE ORBIS_PCP.MEDIDA SET PESO = :A + :B"),
+               {Param{QStringLiteral("A"), 0.1}, Param{QStringLiteral("B"), 0.2}});
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.MEDIDA WHERE PESO = 0.3")).toInt(), 1);
 }
 
 TEST_P(DbDeclaredSizes, ColumnsAddedAndDroppedLaterKeepTheRules)

@@ -4,6 +4,7 @@
 // translated CREATE TABLE carries a CHECK per sized column (the functions ETQ_TEXT_FITS
 // and ETQ_NUMBER_FITS of SqliteDeclaredSizes.cpp raise Oracle's error themselves) and one
 // pair of AFTER INSERT / AFTER UPDATE triggers per table that rounds to the scale.
+// Tables made before these rules carry none of them: only a new CREATE TABLE gets them.
 #include "db/rewriter/Rewriter.h"
 
 #include <QRegularExpression>
@@ -119,8 +120,8 @@ void Rewriter::scaleTriggers(const QString& schema, int tableNameIdx, const std:
     for (const ScaledColumn& c : columns) {
         const QString digits = QString::number(c.scale);
         // A whole number needs no rounding unless the scale is negative.
-        unrounded << (c.scale >= 0 ? QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> ROUND(NEW.%1, %2))")
-                                   : QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND NEW.%1 <> ROUND(NEW.%1, %2))"))
+        unrounded << (c.scale >= 0 ? QStringLiteral("(typeof(NEW.%1) = 'real' AND ETQ_NEEDS_ROUNDING(NEW.%1, %2))")
+                                   : QStringLiteral("ETQ_NEEDS_ROUNDING(NEW.%1, %2)"))
                          .arg(c.sql, digits);
         sets << QStringLiteral("%1 = ROUND(%1, %2)").arg(c.sql, digits);
         names << c.sql;
