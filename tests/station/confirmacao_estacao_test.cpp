@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using etq::station::TF_ImpressaoEtiquetas;
 using etq::test::Cols;
@@ -105,6 +106,10 @@ TEST_P(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     // The station's list of this workstation's boxes shows it.
     ASSERT_TRUE(esperaAte([&] { return e.dados.Q_Resumo.isOpen() && e.dados.Q_Resumo.recordCount() == 1; }));
     EXPECT_EQ(e.dados.Q_Resumo.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString(), numero);
+    auto* grade = w<QTableView>("DBGridResumo");
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(grade->model()->index(0, 0).data().toString(), numero);
+    EXPECT_EQ(grade->model()->index(0, 1).data().toString(), liquido) << "the weight with its three decimals";
     QFile etiqueta(impressora);
     ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly)) << impressora.toStdString();
     EXPECT_TRUE(etiqueta.readAll().contains(numero.toLatin1()));
