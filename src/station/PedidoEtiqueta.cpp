@@ -81,6 +81,11 @@ labels::TEtiqueta montaEtiquetaNovaCaixa(TF_ImpressaoEtiquetas& estacao, const R
     p.pecas = pesagem.p_quantidade;
     labels::aplicaPesos(e, p);
     e.pesoPadraoReal = estado.pesagem.vPesoPadraoReal;
+    // The industrial recipient and sticks the box was weighed in.
+    e.qtdeVara = estado.pesagem.qtdeVara;
+    e.idRecipienteIndustrial = estado.pesagem.idRecipienteIndustrial;
+    e.taraTotalVara = estado.pesagem.vTaraTotalVara;
+    e.pesoRecipiente = estado.pesagem.pesoRecipiente;
 
     // Box number: the one given, else the next of the sequence in the station's mask.
     labels::ParametroNumeroCaixa parametro;

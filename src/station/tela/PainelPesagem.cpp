@@ -107,7 +107,10 @@ PainelPesagem::PainelPesagem(QWidget* parent) : QGroupBox(parent)
     grade->addLayout(data, 3, 1, 1, 2);
 
     GroupBox2 = nomeado(new QGroupBox(QStringLiteral("Taras"), this), "GroupBox2");
-    auto* taras = new QHBoxLayout(GroupBox2);
+    // The total tare on top; the recipient panel joins below it.
+    auto* grupoTaras = new QVBoxLayout(GroupBox2);
+    auto* taras = new QHBoxLayout;
+    grupoTaras->addLayout(taras);
     taras->addWidget(new QLabel(QStringLiteral("Tara"), GroupBox2));
     lblTara = nomeado(new QLabel(QStringLiteral("0.000"), GroupBox2), "lblTara");
     lblTara->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -127,11 +130,18 @@ PainelPesagem::PainelPesagem(QWidget* parent) : QGroupBox(parent)
     CheckBox2 = nomeado(new QCheckBox(QStringLiteral("&Pesagem Automática"), this), "CheckBox2");
     CheckBox2->setToolTip(QStringLiteral("Registra a pesagem automaticamente assim que a balança é estabilizada"));
     CheckBox5 = nomeado(new QCheckBox(QStringLiteral("Peso Padrão"), this), "CheckBox5");
+    cbPesoPadraoVariavel = nomeado(new QCheckBox(QStringLiteral("&Peso Padrão Variável"), this), "cbPesoPadraoVariavel");
+    cbPesoPadraoVariavel->hide();
     ndtPesoPadrao = nomeado(new dialogs::TNumEdit(this), "ndtPesoPadrao");
+    ndtPesoPadrao->setDecimals(3);
+    ndtPesoPadrao->setAlignment(Qt::AlignRight);
+    // Enter in the standard weight is the station's own (it takes the weight).
+    ndtPesoPadrao->setProperty("etqOwnEnter", true);
     auto* opcoes = new QHBoxLayout;
     opcoes->addWidget(CheckBox1);
     opcoes->addWidget(CheckBox2);
     opcoes->addWidget(CheckBox5);
+    opcoes->addWidget(cbPesoPadraoVariavel);
     opcoes->addWidget(ndtPesoPadrao);
     opcoes->addStretch(1);
     grade->addLayout(opcoes, 5, 0, 1, 4);

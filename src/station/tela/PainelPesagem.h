@@ -42,7 +42,8 @@ public:
     QCheckBox* CheckBox1 = nullptr;           // "&Múltiplas Etiquetas"
     QCheckBox* CheckBox2 = nullptr;           // "&Pesagem Automática"
     QCheckBox* CheckBox5 = nullptr;           // "Peso Padrão"
-    dialogs::TNumEdit* ndtPesoPadrao = nullptr;
+    QCheckBox* cbPesoPadraoVariavel = nullptr; // "&Peso Padrão Variável"
+    dialogs::TNumEdit* ndtPesoPadrao = nullptr;   // the standard gross weight typed
     QPushButton* BitBtn3 = nullptr;           // confirm ("Confirma Impressão da Etiqueta")
     Lampada* LedConfirma = nullptr;
     Lampada* b_Liga = nullptr;                // the weighing switch (weight-file mode)
