@@ -45,13 +45,17 @@ public:
         std::function<void()> sai;     // the control lost the focus
         std::function<void()> enter;   // Enter in the control (taken)
     };
-    EventosCampo(QWidget* campo, Tratadores t) : QObject(campo), t_(std::move(t)) { campo->installEventFilter(this); }
+    EventosCampo(QWidget* campo, std::function<bool()> ativo, Tratadores t)
+        : QObject(campo), ativo_(std::move(ativo)), t_(std::move(t))
+    {
+        campo->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        const auto roda = [](const std::function<void()>& f) {
-            if (f)
+        const auto roda = [this](const std::function<void()>& f) {
+            if (f && ativo_())
                 dialogs::guarded(f);
         };
         switch (evento->type()) {
@@ -74,6 +78,7 @@ protected:
     }
 
 private:
+    std::function<bool()> ativo_;   // false once the station is going
     Tratadores t_;
 };
 
@@ -89,13 +94,16 @@ void ligaTarasEPesoPadrao(TF_ImpressaoEtiquetas& f)
         grupo->addWidget(f.taraRecipiente);
     f.barra->B_Tara->setEnabled(false);
 
+    // While the station goes (its scale binding first) the fields lose the focus: no
+    // handler runs then.
+    const auto ativo = [&f] { return f.balanca != nullptr; };
     PainelTaraRecipiente* r = f.taraRecipiente;
     r->cmbRecipienteIndustrial->aoFecharLista = [&f] { dialogs::guarded([&f] { f.CalculaTaraRecipiente(); }); };
-    new EventosCampo(r->edtVaras, {[&f] { f.CalculaTaraRecipiente(); }, [&f] { f.CalculaTaraRecipiente(); },
+    new EventosCampo(r->edtVaras, ativo, {[&f] { f.CalculaTaraRecipiente(); }, [&f] { f.CalculaTaraRecipiente(); },
                                    [&f] { f.edtVarasKeyPress(); }});
 
     PainelPesagem* p = f.pesagem;
-    new EventosCampo(p->ndtPesoPadrao, {[&f] { f.ndtPesoPadraoEnter(); }, [&f] { f.ndtPesoPadraoExit(); },
+    new EventosCampo(p->ndtPesoPadrao, ativo, {[&f] { f.ndtPesoPadraoEnter(); }, [&f] { f.ndtPesoPadraoExit(); },
                                         [&f] { f.ndtPesoPadraoExit(); }});
     // Either check box runs the same handler, also when the station ticks it.
     for (QCheckBox* c : {p->CheckBox5, p->cbPesoPadraoVariavel})

@@ -1,0 +1,271 @@
+// Tares and standard weights on the real station: a recipient and its sticks named by the
+// operator after <Alt+F6> change the box's tare and net; a standard weight replaces the
+// weighed one where the product allows it and within its band, and a weighing outside
+// the band is refused with its message. Scale-sim over TCP, a printer file.
+#include "StationTest.h"
+#include "SimuladorTeste.h"
+#include "dialogs/ListaConsulta.h"
+#include "dialogs/TNumEdit.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "session/Peso.h"
+#include "station/PedidoEtiqueta.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using etq::session::Peso;
+using etq::station::TF_ImpressaoEtiquetas;
+using etq::test::Cols;
+using etq::test::SimuladorTeste;
+using etq::test::esperaAte;
+
+namespace {
+
+class TarasEstacao : public etq::test::StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        sim_ = std::make_unique<SimuladorTeste>(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
+                                                            QStringLiteral("--protocol"), QStringLiteral("generic")});
+        impressora_ = QDir::temp().filePath(
+            QStringLiteral("etq-taras-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(quintptr(this)));
+        QFile::remove(impressora_);
+    }
+    void TearDown() override
+    {
+        StationTest::TearDown();
+        sim_.reset();
+        QFile::remove(impressora_);
+    }
+
+    // The plant of a good weighing: scale-sim as the line's scale, a production-date
+    // window, the order item's lot and a layout printing the box number.
+    void plantaComBalanca()
+    {
+        ASSERT_TRUE(sim_->pronto());
+        Cols c{{"CARACTER_ESTAB", QStringLiteral("E")}, {"UTILIZA_ESTABILIZACAO_BALANCA", 1}, {"TAMANHO_STRING", 7},
+               {"NUMERO_DECIMAIS", 3}, {"INICIO_STRING", 2}, {"FIM_STRING", 3}, {"QUANTIDADE_VERIFICACAO_PESO", 3},
+               {"PROTOCOLO_CAPTURA_PESO", 0}, {"DETECTAR_PORTA_SERIAL", 0}, {"TAMANHO_BUFFER", 8},
+               {"POSICOES_ESTAB", 1}, {"POSICOES_PESO", 2}, {"IP_PORTA", sim_->porta()}};
+        plantaPadrao({}, c);
+        db().parameters(empresa, {{"DIAS_LIMITE_PRODUCAO", 5}});
+        const qint64 lote = db().lot();
+        const qint64 layout = db().layout();
+        const qint64 registro = db().layoutRegister(layout);
+        db().layoutField(registro, {{"TIPO", QStringLiteral("V")}, {"CONTEUDO", QStringLiteral("NUMERO_CAIXA")}});
+        db().update("ORBIS_PCP.ITEM_TABELA_PCP", {{"ID_LAYOUT_EXP", layout}, {"ID_PARAMETRO_LOTE", lote}},
+                    "ID_ITEM_TABELA_PCP = :i", {{"i", ordem.item}});
+    }
+
+    void produtoCom(const Cols& cols)
+    {
+        db().update("ORBIS_VEN.PRODUTO", cols, "SEQUENCIAL_PRODUTO = :s", {{"s", produto}});
+    }
+
+    // Production started and the product typed into its field.
+    TF_ImpressaoEtiquetas& abreENomeiaProduto()
+    {
+        TF_ImpressaoEtiquetas& e = abreEstacao();
+        login().ComboBox1->setEditText(impressora_);
+        w<QPushButton>("B_Producao")->click();
+        auto* campo = w<QLineEdit>("Edit2");
+        campo->setFocus();
+        QTest::keyClicks(campo, QString::number(1000 + produto));
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_TRUE(esperaAte([&] { return !w<QLabel>("Label5")->text().trimmed().isEmpty(); }))
+            << op().messageTexts().join(QLatin1Char('|')).toStdString();
+        return e;
+    }
+
+    Peso taraExibida() { return Peso::deTexto(w<QLabel>("lblTara")->text()).value_or(Peso::deGramas(-1)); }
+
+    // A box goes on the scale: the empty scale swings (which arms the weighing), the load
+    // settles; true once the weighing can be confirmed (or confirmed itself).
+    bool pesa(TF_ImpressaoEtiquetas& e, Peso bruto)
+    {
+        sim_->comanda("w 0\nmoving\n");
+        QTest::qWait(300);
+        sim_->comanda(QStringLiteral("w %1\nmoving\n").arg(bruto.texto()).toLatin1().constData());
+        QTest::qWait(300);
+        sim_->comanda("stable\n");
+        auto* confirma = w<QPushButton>("BitBtn3");
+        return esperaAte([&] { return etq::station::v_gera_etiqueta(e) || confirma->isEnabled(); });
+    }
+
+    // The operator confirms (unless the scale already did); true when a label job ran.
+    bool confirmaEEspera(TF_ImpressaoEtiquetas& e)
+    {
+        const auto antes = etq::station::v_gera_etiqueta(e);
+        auto* confirma = w<QPushButton>("BitBtn3");
+        if (confirma->isEnabled())
+            confirma->click();
+        if (!esperaAte([&] { return etq::station::v_gera_etiqueta(e) != antes; }, 3000))
+            return false;
+        auto job = etq::station::v_gera_etiqueta(e);
+        return esperaAte([&] { return job->processoTerminado(); }, 20000);
+    }
+
+    double caixa(const char* coluna)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM ORBIS_PCP.LOTE_ENTRADA").arg(QLatin1String(coluna))).toDouble();
+    }
+
+    std::unique_ptr<SimuladorTeste> sim_;
+    QString impressora_;
+};
+
+TEST_F(TarasEstacao, RecipienteEVarasInformadosComAltF6MudamTaraELiquidoDaCaixa)
+{
+    plantaComBalanca();
+    db().insert("ORBIS_PCP.RECIPIENTE_INDUSTRIAL",
+                {{"ID_RECIPIENTE_INDUSTRIAL", 1}, {"CODIGO", 1}, {"DESCRICAO", QStringLiteral("Gancheira leve")}, {"PESO", 1.0}});
+    db().insert("ORBIS_PCP.RECIPIENTE_INDUSTRIAL",
+                {{"ID_RECIPIENTE_INDUSTRIAL", 2}, {"CODIGO", 2}, {"DESCRICAO", QStringLiteral("Tina")}, {"PESO", 1.5}});
+    produtoCom({{"UTILIZA_RECIPIENTE_INDUSTRIAL", 1}, {"TARA_VARA", 0.2}});
+    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+
+    // No box of the product today: the first recipient is suggested, no sticks.
+    auto* painel = w<QWidget>("pnlTaraRecipienteIndustrial");
+    ASSERT_TRUE(painel->isVisible());
+    ASSERT_TRUE(w<QPushButton>("B_Tara")->isEnabled());
+    EXPECT_EQ(w<QLabel>("lblTaraRecipiente")->text(), QStringLiteral("1.000"));
+    const Peso taraComPrimeiro = taraExibida();
+
+    // <Alt+F6> takes the operator to the recipient; the next one in the list is chosen.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::AltModifier);
+    auto* recipiente = w<etq::dialogs::ListaConsulta>("cmbRecipienteIndustrial");
+    ASSERT_TRUE(esperaAte([&] { return recipiente->hasFocus(); }));
+    QTest::keyClick(recipiente, Qt::Key_Down);
+    EXPECT_EQ(recipiente->chave().toInt(), 2);
+    EXPECT_EQ(w<QLabel>("lblTaraRecipiente")->text(), QStringLiteral("1.500"));
+
+    // Three sticks of 0.2, Enter goes back to the recipient.
+    auto* varas = w<etq::dialogs::TNumEdit>("edtVaras");
+    varas->setFocus();
+    QTest::keyClicks(varas, QStringLiteral("3"));
+    QTest::keyClick(varas, Qt::Key_Return);
+    EXPECT_TRUE(recipiente->hasFocus());
+    EXPECT_EQ(w<QLabel>("lblTaraVara")->text(), QStringLiteral("0.600"));
+    const Peso tara = taraExibida();
+    EXPECT_EQ(tara, taraComPrimeiro - Peso::deKg(1.0) + Peso::deKg(2.1));
+    EXPECT_EQ(e.estado.pesagem.p_tara, tara.kg());
+
+    // The weighing: net = gross less the whole tare, recipient and sticks included.
+    const Peso bruto = Peso::deKg(15.0);
+    ASSERT_TRUE(pesa(e, bruto)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), (bruto - tara).texto());
+    ASSERT_TRUE(confirmaEEspera(e)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+
+    ASSERT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 1) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Peso::deKg(caixa("PESO")), bruto - tara);
+    EXPECT_EQ(Peso::deKg(caixa("TARA_TOTAL")), tara);
+    EXPECT_EQ(caixa("QTDE_VARA"), 3);
+    EXPECT_EQ(caixa("ID_RECIPIENTE_INDUSTRIAL"), 2);
+    EXPECT_EQ(Peso::deKg(caixa("TARA_TOTAL_VARA")), Peso::deKg(0.6));
+    EXPECT_EQ(Peso::deKg(caixa("PESO_RECIPIENTE")), Peso::deKg(1.5));
+}
+
+TEST_F(TarasEstacao, SemRecipienteAltF6NaoFazNadaEATaraEASoDaEmbalagem)
+{
+    plantaComBalanca();
+    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+    EXPECT_FALSE(w<QWidget>("pnlTaraRecipienteIndustrial")->isVisible());
+    EXPECT_FALSE(w<QPushButton>("B_Tara")->isEnabled());
+    auto* produtoCampo = w<QLineEdit>("Edit2");
+    produtoCampo->setFocus();
+    QTest::keyClick(produtoCampo, Qt::Key_F6, Qt::AltModifier);
+    EXPECT_TRUE(produtoCampo->hasFocus());
+    EXPECT_EQ(e.estado.pesagem.vTaraTotalRecipiente, 0.0);
+    EXPECT_GT(taraExibida(), Peso());
+}
+
+// Standard weights: a fixed one typed by the operator, or a variable one that replaces
+// a weighing inside the product's band (10 kg, 0.5 below and above).
+struct CasoPesoPadrao {
+    const char* nome;
+    const char* tipo;           // TIPO_PESO_PADRAO
+    double liquido;             // the weighed net ("V") or the standard gross typed ("A")
+    bool grava;
+    double pesoGravado;         // for "A": the gross typed less the tare
+    double pesoPadraoReal;
+};
+
+void PrintTo(const CasoPesoPadrao& c, std::ostream* os) { *os << c.nome; }
+
+const CasoPesoPadrao kCasos[] = {
+    {"VariavelDentroDaFaixa", "V", 10.4, true, 10.0, 10.4},
+    {"VariavelNoLimiteDeCima", "V", 10.5, true, 10.0, 10.5},
+    {"VariavelNoLimiteDeBaixo", "V", 9.5, true, 10.0, 9.5},
+    {"VariavelAcimaDaFaixa", "V", 10.501, false, 0, 0},
+    {"VariavelAbaixoDaFaixa", "V", 9.2, false, 0, 0},
+    {"FixoDigitado", "A", 15.0, true, 0, 0},
+};
+
+class PesoPadraoEstacao : public TarasEstacao, public ::testing::WithParamInterface<CasoPesoPadrao> {};
+
+TEST_P(PesoPadraoEstacao, SubstituiOPesadoNaFaixaERecusaForaComAMensagem)
+{
+    const CasoPesoPadrao& c = GetParam();
+    plantaComBalanca();
+    produtoCom({{"PERMITE_PESO_PADRAO", 1}, {"TIPO_PESO_PADRAO", QString::fromLatin1(c.tipo)}, {"PESO_LIQUIDO", 10.0},
+                {"VARIACAO_PESO_PADRAO_MINIMO", 0.5}, {"VARIACAO_PESO_PADRAO_MAXIMO", 0.5}});
+    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+    const Peso tara = taraExibida();
+    ASSERT_GT(tara, Peso());
+    auto* padrao = w<QCheckBox>("CheckBox5");
+    auto* variavel = w<QCheckBox>("cbPesoPadraoVariavel");
+    auto* campo = w<etq::dialogs::TNumEdit>("ndtPesoPadrao");
+
+    if (QLatin1String(c.tipo) == QLatin1String("A")) {
+        // Fixed: the station offers the product's standard weight, the operator may type
+        // another gross; the scale is not used.
+        EXPECT_TRUE(padrao->isChecked());
+        EXPECT_FALSE(variavel->isVisible());
+        ASSERT_TRUE(campo->isVisible());
+        EXPECT_EQ(Peso::deKg(campo->value()), Peso::deKg(10.0) + tara);
+        EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), QStringLiteral("10.000"));
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::number(c.liquido));
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), (Peso::deKg(c.liquido) - tara).texto());
+        ASSERT_TRUE(w<QPushButton>("BitBtn3")->isEnabled());
+        ASSERT_TRUE(confirmaEEspera(e)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 1) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Peso::deKg(caixa("PESO")), Peso::deKg(c.liquido) - tara);
+        return;
+    }
+
+    // Variable: weighed on the scale, ticked and locked by the station.
+    EXPECT_FALSE(padrao->isChecked());
+    EXPECT_TRUE(variavel->isChecked());
+    EXPECT_TRUE(variavel->isVisible());
+    EXPECT_FALSE(variavel->isEnabled());
+    ASSERT_TRUE(pesa(e, Peso::deKg(c.liquido) + tara)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), Peso::deKg(c.liquido).texto());
+    const bool rodou = confirmaEEspera(e);
+    if (!c.grava) {
+        EXPECT_FALSE(rodou);
+        EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 0);
+        ASSERT_FALSE(op().messages().isEmpty());
+        const auto& m = op().messages().last();
+        EXPECT_EQ(m.text, QStringLiteral("Peso Líquido Inválido\rDeve estar entre 9.500 Kg e 10.500 Kg !"));
+        EXPECT_EQ(m.fontSize, 20);
+        EXPECT_FALSE(e.estado.pesagem.validou);
+        return;
+    }
+    ASSERT_TRUE(rodou) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 1) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Peso::deKg(caixa("PESO")), Peso::deKg(c.pesoGravado));
+    EXPECT_EQ(Peso::deKg(caixa("PESO_PADRAO_REAL")), Peso::deKg(c.pesoPadraoReal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PesoPadraoEstacao, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
