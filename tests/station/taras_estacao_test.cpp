@@ -84,16 +84,22 @@ protected:
     Peso taraExibida() { return Peso::deTexto(w<QLabel>("lblTara")->text()).value_or(Peso::deGramas(-1)); }
 
     // A box goes on the scale: the empty scale swings (which arms the weighing), the load
-    // settles; true once the weighing can be confirmed (or confirmed itself).
-    bool pesa(TF_ImpressaoEtiquetas& e, Peso bruto)
+    // settles; true once the station shows `liquido` and the weighing can be confirmed
+    // (or confirmed itself).
+    bool pesa(TF_ImpressaoEtiquetas& e, Peso bruto, Peso liquido)
     {
+        const auto antes = etq::station::v_gera_etiqueta(e);
         sim_->comanda("w 0\nmoving\n");
         QTest::qWait(300);
         sim_->comanda(QStringLiteral("w %1\nmoving\n").arg(bruto.texto()).toLatin1().constData());
         QTest::qWait(300);
         sim_->comanda("stable\n");
         auto* confirma = w<QPushButton>("BitBtn3");
-        return esperaAte([&] { return etq::station::v_gera_etiqueta(e) || confirma->isEnabled(); });
+        auto* rotulo = w<QLabel>("lblPesoLiq");
+        return esperaAte([&] {
+            return etq::station::v_gera_etiqueta(e) != antes ||
+                   (confirma->isEnabled() && rotulo->text() == liquido.texto());
+        }, 10000);
     }
 
     // The operator confirms (unless the scale already did); true when a label job ran.
@@ -157,7 +163,7 @@ TEST_F(TarasEstacao, RecipienteEVarasInformadosComAltF6MudamTaraELiquidoDaCaixa)
 
     // The weighing: net = gross less the whole tare, recipient and sticks included.
     const Peso bruto = Peso::deKg(15.0);
-    ASSERT_TRUE(pesa(e, bruto)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(pesa(e, bruto, bruto - tara)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), (bruto - tara).texto());
     ASSERT_TRUE(confirmaEEspera(e)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
 
@@ -246,7 +252,7 @@ TEST_P(PesoPadraoEstacao, SubstituiOPesadoNaFaixaERecusaForaComAMensagem)
     EXPECT_TRUE(variavel->isChecked());
     EXPECT_TRUE(variavel->isVisible());
     EXPECT_FALSE(variavel->isEnabled());
-    ASSERT_TRUE(pesa(e, Peso::deKg(c.liquido) + tara)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(pesa(e, Peso::deKg(c.liquido) + tara, Peso::deKg(c.liquido))) << op().messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), Peso::deKg(c.liquido).texto());
     const bool rodou = confirmaEEspera(e);
     if (!c.grava) {
