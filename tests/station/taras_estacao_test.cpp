@@ -7,6 +7,7 @@
 #include "dialogs/ListaConsulta.h"
 #include "dialogs/TNumEdit.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
+#include "login/TF_ImpressaoEtiquetasTara.h"
 #include "session/Peso.h"
 #include "station/PedidoEtiqueta.h"
 
@@ -188,6 +189,8 @@ TEST_F(TarasEstacao, SemRecipienteAltF6NaoFazNadaEATaraEASoDaEmbalagem)
     EXPECT_TRUE(produtoCampo->hasFocus());
     EXPECT_EQ(e.estado.pesagem.vTaraTotalRecipiente, 0.0);
     EXPECT_GT(taraExibida(), Peso());
+    // The tare entry the station keeps holds the product's packaging (0.5 kg).
+    EXPECT_EQ(Peso::deKg(e.F_ImpressaoEtiquetasTara->NumEdit2->value()), Peso::deKg(0.5));
 }
 
 // Standard weights: a fixed one typed by the operator, or a variable one that replaces
@@ -210,6 +213,8 @@ const CasoPesoPadrao kCasos[] = {
     {"VariavelAcimaDaFaixa", "V", 10.501, false, 0, 0},
     {"VariavelAbaixoDaFaixa", "V", 9.2, false, 0, 0},
     {"FixoDigitado", "A", 15.0, true, 0, 0},
+    // A standard weight of 0 leaves nothing to confirm.
+    {"FixoZeroNaoConfirma", "A", 0, false, 0, 0},
 };
 
 class PesoPadraoEstacao : public TarasEstacao, public ::testing::WithParamInterface<CasoPesoPadrao> {};
@@ -239,6 +244,13 @@ TEST_P(PesoPadraoEstacao, SubstituiOPesadoNaFaixaERecusaForaComAMensagem)
         campo->selectAll();
         QTest::keyClicks(campo, QString::number(c.liquido));
         QTest::keyClick(campo, Qt::Key_Return);
+        if (!c.grava) {
+            EXPECT_FALSE(w<QPushButton>("BitBtn3")->isEnabled());
+            w<QPushButton>("BitBtn3")->click();
+            QTest::qWait(200);
+            EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 0);
+            return;
+        }
         EXPECT_EQ(w<QLabel>("lblPesoLiq")->text(), (Peso::deKg(c.liquido) - tara).texto());
         ASSERT_TRUE(w<QPushButton>("BitBtn3")->isEnabled());
         ASSERT_TRUE(confirmaEEspera(e)) << op().messageTexts().join(QLatin1Char('|')).toStdString();
