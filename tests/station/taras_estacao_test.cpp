@@ -161,6 +161,7 @@ TEST_F(TarasEstacao, RecipienteEVarasInformadosComAltF6MudamTaraELiquidoDaCaixa)
     const Peso tara = taraExibida();
     EXPECT_EQ(tara, taraComPrimeiro - Peso::deKg(1.0) + Peso::deKg(2.1));
     EXPECT_EQ(e.estado.pesagem.p_tara, tara.kg());
+    etq::test::saveScreen(e, QStringLiteral("estacao-tara-recipiente"));
 
     // The weighing: net = gross less the whole tare, recipient and sticks included.
     const Peso bruto = Peso::deKg(15.0);
