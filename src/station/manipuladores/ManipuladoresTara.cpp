@@ -116,9 +116,12 @@ void TF_ImpressaoEtiquetas::TarasDoProdutoEscolhido()
     ConfiguraRecipienteIndustrial(codigo);
     SugereRecipienteIndustrial();
     CalculaTaraRecipiente();   // and the whole tare with it
-    AtualizaPesoPadrao();
     ConfiguraPesoPadrao(false);
-    ndtPesoPadraoExit();
+    AtualizaPesoPadrao();
+    // A portioned label read carries its weight: it is taken as the standard weight
+    // typed. Otherwise the operator takes the standard weight with Enter.
+    if (fluxoProduto && fluxoProduto->dados().leituraEtiquetaPorcionado)
+        ndtPesoPadraoExit();
 }
 
 void TF_ImpressaoEtiquetas::B_TaraClick()
