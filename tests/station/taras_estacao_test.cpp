@@ -190,7 +190,12 @@ TEST_F(TarasEstacao, SemRecipienteAltF6NaoFazNadaEATaraEASoDaEmbalagem)
     EXPECT_TRUE(produtoCampo->hasFocus());
     EXPECT_EQ(e.estado.pesagem.vTaraTotalRecipiente, 0.0);
     EXPECT_GT(taraExibida(), Peso());
-    // The tare entry the station keeps holds the product's packaging (0.5 kg).
+    // What the tare is made of: the product's packaging of 0.5 kg, no plastic, no hanging
+    // equipment.
+    EXPECT_EQ(w<QLabel>("lblEmbalagem")->text(), QStringLiteral("0.500"));
+    EXPECT_EQ(w<QLabel>("lblPlastico")->text(), QStringLiteral("0.000"));
+    EXPECT_EQ(w<QLabel>("lblCarretilha")->text(), QStringLiteral("0.000"));
+    // The tare entry the station keeps holds the product's packaging.
     EXPECT_EQ(Peso::deKg(e.F_ImpressaoEtiquetasTara->NumEdit2->value()), Peso::deKg(0.5));
 }
 

@@ -231,6 +231,15 @@ void TF_ImpressaoEtiquetas::Atualiza_Tara()
         suspensao = lerSuspensao({det.TIPO_CLASSIFICACAO, det.TARA_CARRETILHA, det.UTILIZA_GANCHEIRA, det.TARA_GANCHEIRA},
                                  empresa);
     }
+    // The tare query's own values, as it shows them.
+    const auto mostra = [](QLabel* rotulo, std::optional<Peso> valor) {
+        rotulo->setText(valor ? valor->textoAgrupado() : QString());
+    };
+    mostra(pesagem->lblEmbalagem, linhaTara ? std::optional(linhaTara->peso_embalagem) : std::nullopt);
+    mostra(pesagem->lblPlastico, linhaTara ? std::optional(linhaTara->peso_embalagem_plastica) : std::nullopt);
+    mostra(pesagem->lblIndividual, linhaTara ? std::optional(linhaTara->embalagem_individual) : std::nullopt);
+    mostra(pesagem->lblColetiva, linhaTara ? std::optional(linhaTara->embalagem_coletiva) : std::nullopt);
+
     const std::optional<Taras> taras = calculaTaras(linhaTara, suspensao, Peso::deKg(p.vTaraTotalRecipiente));
     if (!taras) {
         session::Message m;
@@ -252,6 +261,8 @@ void TF_ImpressaoEtiquetas::Atualiza_Tara()
     // The tare entry the station keeps at hand starts from the outer packaging.
     if (F_ImpressaoEtiquetasTara)
         F_ImpressaoEtiquetasTara->NumEdit2->setValue(p.peso_embalagem_externa);
+    pesagem->lblCarretilha->setText(taras->p_pesoCarretilha.texto());
+    pesagem->lblGancheira->setText(taras->p_pesoGancheira.texto());
     pesagem->lblTara->setText(taras->p_tara.texto());
 }
 

@@ -37,6 +37,13 @@ public:
     QCheckBox* cbDataFixa = nullptr;          // "&Fixar"
     QGroupBox* GroupBox2 = nullptr;           // "Taras"
     QLabel* lblTara = nullptr;
+    QLabel* lblEmbalagem = nullptr;           // "Embalagem": the packaging's weight
+    QLabel* lblPlastico = nullptr;            // "Plástico": the plastic packaging's weight
+    QFrame* pnlOutrasTaras = nullptr;
+    QLabel* lblIndividual = nullptr;          // "Individual"
+    QLabel* lblColetiva = nullptr;            // "Coletiva"
+    QLabel* lblCarretilha = nullptr;          // "Carretilha": trolley tare
+    QLabel* lblGancheira = nullptr;           // "Gancheira": hook tare
     QLabel* lblPesoBruto = nullptr;           // "0.000"
     QLabel* lblPesoLiq = nullptr;             // "0.000"
     QCheckBox* CheckBox1 = nullptr;           // "&Múltiplas Etiquetas"
