@@ -2,8 +2,7 @@
 // operator after <Alt+F6> change the box's tare and net; a standard weight replaces the
 // weighed one where the product allows it and within its band, and a weighing outside
 // the band is refused with its message. Scale-sim over TCP, a printer file.
-#include "StationTest.h"
-#include "SimuladorTeste.h"
+#include "EstacaoComBalanca.h"
 #include "dialogs/ListaConsulta.h"
 #include "dialogs/TNumEdit.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
@@ -20,66 +19,22 @@
 using etq::session::Peso;
 using etq::station::TF_ImpressaoEtiquetas;
 using etq::test::Cols;
-using etq::test::SimuladorTeste;
 using etq::test::esperaAte;
 
 namespace {
 
-class TarasEstacao : public etq::test::StationTest {
+class TarasEstacao : public etq::test::EstacaoComBalanca {
 protected:
-    void SetUp() override
-    {
-        StationTest::SetUp();
-        sim_ = std::make_unique<SimuladorTeste>(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"),
-                                                            QStringLiteral("--protocol"), QStringLiteral("generic")});
-        impressora_ = QDir::temp().filePath(
-            QStringLiteral("etq-taras-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(quintptr(this)));
-        QFile::remove(impressora_);
-    }
-    void TearDown() override
-    {
-        StationTest::TearDown();
-        sim_.reset();
-        QFile::remove(impressora_);
-    }
-
-    // The plant of a good weighing: scale-sim as the line's scale, a production-date
-    // window, the order item's lot and a layout printing the box number.
-    void plantaComBalanca()
-    {
-        ASSERT_TRUE(sim_->pronto());
-        Cols c{{"CARACTER_ESTAB", QStringLiteral("E")}, {"UTILIZA_ESTABILIZACAO_BALANCA", 1}, {"TAMANHO_STRING", 7},
-               {"NUMERO_DECIMAIS", 3}, {"INICIO_STRING", 2}, {"FIM_STRING", 3}, {"QUANTIDADE_VERIFICACAO_PESO", 3},
-               {"PROTOCOLO_CAPTURA_PESO", 0}, {"DETECTAR_PORTA_SERIAL", 0}, {"TAMANHO_BUFFER", 8},
-               {"POSICOES_ESTAB", 1}, {"POSICOES_PESO", 2}, {"IP_PORTA", sim_->porta()}};
-        plantaPadrao({}, c);
-        db().parameters(empresa, {{"DIAS_LIMITE_PRODUCAO", 5}});
-        const qint64 lote = db().lot();
-        const qint64 layout = db().layout();
-        const qint64 registro = db().layoutRegister(layout);
-        db().layoutField(registro, {{"TIPO", QStringLiteral("V")}, {"CONTEUDO", QStringLiteral("NUMERO_CAIXA")}});
-        db().update("ORBIS_PCP.ITEM_TABELA_PCP", {{"ID_LAYOUT_EXP", layout}, {"ID_PARAMETRO_LOTE", lote}},
-                    "ID_ITEM_TABELA_PCP = :i", {{"i", ordem.item}});
-    }
-
     void produtoCom(const Cols& cols)
     {
         db().update("ORBIS_VEN.PRODUTO", cols, "SEQUENCIAL_PRODUTO = :s", {{"s", produto}});
     }
 
-    // Production started and the product typed into its field.
-    TF_ImpressaoEtiquetas& abreENomeiaProduto()
+    // The plant with scale-sim, production started and the product named.
+    TF_ImpressaoEtiquetas& abreComProduto()
     {
-        TF_ImpressaoEtiquetas& e = abreEstacao();
-        login().ComboBox1->setEditText(impressora_);
-        w<QPushButton>("B_Producao")->click();
-        auto* campo = w<QLineEdit>("Edit2");
-        campo->setFocus();
-        QTest::keyClicks(campo, QString::number(1000 + produto));
-        QTest::keyClick(campo, Qt::Key_Return);
-        EXPECT_TRUE(esperaAte([&] { return !w<QLabel>("Label5")->text().trimmed().isEmpty(); }))
-            << op().messageTexts().join(QLatin1Char('|')).toStdString();
-        return e;
+        EXPECT_TRUE(abreENomeiaProduto()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+        return estacao();
     }
 
     Peso taraExibida() { return Peso::deTexto(w<QLabel>("lblTara")->text()).value_or(Peso::deGramas(-1)); }
@@ -90,11 +45,7 @@ protected:
     bool pesa(TF_ImpressaoEtiquetas& e, Peso bruto, Peso liquido)
     {
         const auto antes = etq::station::v_gera_etiqueta(e);
-        sim_->comanda("w 0\nmoving\n");
-        QTest::qWait(300);
-        sim_->comanda(QStringLiteral("w %1\nmoving\n").arg(bruto.texto()).toLatin1().constData());
-        QTest::qWait(300);
-        sim_->comanda("stable\n");
+        poeCaixa(bruto.texto().toLatin1().constData());
         auto* confirma = w<QPushButton>("BitBtn3");
         auto* rotulo = w<QLabel>("lblPesoLiq");
         return esperaAte([&] {
@@ -120,20 +71,17 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM ORBIS_PCP.LOTE_ENTRADA").arg(QLatin1String(coluna))).toDouble();
     }
-
-    std::unique_ptr<SimuladorTeste> sim_;
-    QString impressora_;
 };
 
 TEST_F(TarasEstacao, RecipienteEVarasInformadosComAltF6MudamTaraELiquidoDaCaixa)
 {
-    plantaComBalanca();
+    montaPlanta();
     db().insert("ORBIS_PCP.RECIPIENTE_INDUSTRIAL",
                 {{"ID_RECIPIENTE_INDUSTRIAL", 1}, {"CODIGO", 1}, {"DESCRICAO", QStringLiteral("Gancheira leve")}, {"PESO", 1.0}});
     db().insert("ORBIS_PCP.RECIPIENTE_INDUSTRIAL",
                 {{"ID_RECIPIENTE_INDUSTRIAL", 2}, {"CODIGO", 2}, {"DESCRICAO", QStringLiteral("Tina")}, {"PESO", 1.5}});
     produtoCom({{"UTILIZA_RECIPIENTE_INDUSTRIAL", 1}, {"TARA_VARA", 0.2}});
-    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+    TF_ImpressaoEtiquetas& e = abreComProduto();
 
     // No box of the product today: the first recipient is suggested, no sticks.
     auto* painel = w<QWidget>("pnlTaraRecipienteIndustrial");
@@ -180,8 +128,8 @@ TEST_F(TarasEstacao, RecipienteEVarasInformadosComAltF6MudamTaraELiquidoDaCaixa)
 
 TEST_F(TarasEstacao, SemRecipienteAltF6NaoFazNadaEATaraEASoDaEmbalagem)
 {
-    plantaComBalanca();
-    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+    montaPlanta();
+    TF_ImpressaoEtiquetas& e = abreComProduto();
     EXPECT_FALSE(w<QWidget>("pnlTaraRecipienteIndustrial")->isVisible());
     EXPECT_FALSE(w<QPushButton>("B_Tara")->isEnabled());
     auto* produtoCampo = w<QLineEdit>("Edit2");
@@ -228,10 +176,10 @@ class PesoPadraoEstacao : public TarasEstacao, public ::testing::WithParamInterf
 TEST_P(PesoPadraoEstacao, SubstituiOPesadoNaFaixaERecusaForaComAMensagem)
 {
     const CasoPesoPadrao& c = GetParam();
-    plantaComBalanca();
+    montaPlanta();
     produtoCom({{"PERMITE_PESO_PADRAO", 1}, {"TIPO_PESO_PADRAO", QString::fromLatin1(c.tipo)}, {"PESO_LIQUIDO", 10.0},
                 {"VARIACAO_PESO_PADRAO_MINIMO", 0.5}, {"VARIACAO_PESO_PADRAO_MAXIMO", 0.5}});
-    TF_ImpressaoEtiquetas& e = abreENomeiaProduto();
+    TF_ImpressaoEtiquetas& e = abreComProduto();
     const Peso tara = taraExibida();
     ASSERT_GT(tara, Peso());
     auto* padrao = w<QCheckBox>("CheckBox5");
