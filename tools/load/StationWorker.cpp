@@ -55,6 +55,8 @@ StationResult runStation(const StationOptions& options)
     auto station = std::make_shared<labels::RetornoSemTela>();
     const QString terminal = terminalName(options.station);
 
+    if (options.ready)
+        options.ready();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < options.boxes; ++i) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace etq::load {
 
 struct StationOptions {
@@ -18,6 +20,9 @@ struct StationOptions {
     int station = 0;     // 1..N; names the workstation ("CARGA-01") and its files
     int boxes = 0;
     QString directory;   // the run's directory: the station's printer port and printed labels
+    // Called once the station has logged in and read its setup, before the first box; the
+    // run starts its clock when every station got there.
+    std::function<void()> ready;
 };
 
 // The files of station n in the run's directory.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -55,9 +56,16 @@ QString oneLine(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-// A station process: its boxes on standard output, one per line, then its time.
-int runWorker(const etq::load::StationOptions& options)
+// A station process: "READY" once logged in, then it waits for a line on standard input
+// before the first box; then its boxes on standard output, one per line, and its time.
+int runWorker(etq::load::StationOptions options)
 {
+    options.ready = [] {
+        print(stdout, QStringLiteral("READY"));
+        char go[8];
+        if (!std::fgets(go, sizeof go, stdin))
+            throw std::runtime_error("the run ended before the first box");
+    };
     try {
         const etq::load::StationResult r = etq::load::runStation(options);
         for (const auto& b : r.boxes)
@@ -109,7 +117,7 @@ int main(int argc, char** argv)
     if (worker > 0) {
         if (directory.isEmpty())
             return usage();
-        return runWorker({location, user, password, worker, boxes, directory});
+        return runWorker({location, user, password, worker, boxes, directory, {}});
     }
 
     std::unique_ptr<QTemporaryDir> temporary;
@@ -125,6 +133,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The stations log in and read their setup first; the clock starts once all are ready,
+    // so that the logins (a password hash each on the file database) are timed apart.
     std::vector<std::unique_ptr<QProcess>> running;
     QElapsedTimer clock;
     clock.start();
@@ -138,11 +148,23 @@ int main(int argc, char** argv)
                   directory});
         running.push_back(std::move(p));
     }
+    for (auto& p : running) {
+        while (p->state() != QProcess::NotRunning && !p->canReadLine())
+            p->waitForReadyRead(1000);
+        if (p->canReadLine() && p->readLine().trimmed() != "READY")
+            print(stderr, QStringLiteral("a station answered something else than READY"));
+    }
+    const double loginSeconds = clock.elapsed() / 1000.0;
+    clock.restart();
+    for (auto& p : running) {
+        if (p->state() != QProcess::NotRunning)
+            p->write("GO\n");
+        p->closeWriteChannel();
+    }
     QVector<etq::load::BoxOutcome> outcomes;
     QStringList messages;
     QStringList printedFiles;
     int failed = 0;
-    double slowest = 0;
     bool ok = true;
     int s = 0;
     for (auto& p : running) {
@@ -170,8 +192,6 @@ int main(int argc, char** argv)
                 outcomes.append(b);
             } else if (line.startsWith(QLatin1String("MESSAGE "))) {
                 messages << QStringLiteral("station %1: %2").arg(s).arg(line.mid(8));
-            } else if (line.startsWith(QLatin1String("SECONDS "))) {
-                slowest = std::max(slowest, line.mid(8).toDouble());
             }
         }
     }
@@ -193,7 +213,7 @@ int main(int argc, char** argv)
         print(stderr, e);
     const int good = int(outcomes.size()) - failed;
     print(stdout, QStringLiteral("stations=%1 boxes=%2 failed=%3 printed=%4 seconds=%5 boxes_per_second=%6 "
-                                 "duplicates=%7 lost=%8 incomplete=%9 load_average=%10 slowest_station_seconds=%11")
+                                 "duplicates=%7 lost=%8 incomplete=%9 load_average=%10 login_seconds=%11")
                       .arg(stations)
                       .arg(good)
                       .arg(failed + (stations * boxes - int(outcomes.size())))
@@ -204,7 +224,7 @@ int main(int argc, char** argv)
                       .arg(findings.lost)
                       .arg(findings.incomplete)
                       .arg(load)
-                      .arg(slowest, 0, 'f', 2));
+                      .arg(loginSeconds, 0, 'f', 2));
     const bool clean = ok && failed == 0 && int(outcomes.size()) == stations * boxes && findings.duplicates == 0 &&
                        findings.lost == 0 && findings.incomplete == 0;
     return clean ? 0 : 1;
