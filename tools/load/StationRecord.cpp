@@ -43,12 +43,24 @@ StationSetup readStationSetup()
     s.qtdPcMinima = int(q.fieldByName(QStringLiteral("QTD_MINIMA_PECAS")).asFloat());
     s.qtdPcMaxima = int(q.fieldByName(QStringLiteral("QTD_MAXIMA_PECAS")).asFloat());
 
+    db::Query passos;
+    passos.setSql(QStringLiteral("SELECT LP.ID_PROCESSO, LP.AGRUPAR FROM ORBIS_PCP.LINHA_PRODUCAO_PROCESSO LP "
+                                 " WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO AND LP.PESAGEM_SAIDA = 'M' "
+                                 " ORDER BY LP.SEQUENCIA"));
+    passos.setFloat(QStringLiteral("ID_LINHA_PRODUCAO"), s.idLinhaProducao);
+    passos.open();
+    if (!passos.isEmpty()) {
+        s.idProcesso = passos.fieldByName(QStringLiteral("ID_PROCESSO")).value();
+        s.agruparProcesso = passos.fieldByName(QStringLiteral("AGRUPAR")).asString();
+        s.utilizaProcessoProducao = passos.recordCount() > 1;
+    }
+
     const labels::ProdutoLayout produto{s.codigoProduto, s.idTabelaPcp};
     s.idLayout = labels::BuscaLayoutImpressao(produto, QStringLiteral("PR"), false);
     s.idLayoutSecundario = labels::buscaLayoutImpressaoSecundario(produto);
     if (s.idLayout == 0)
         throw db::DbError(QStringLiteral("the order item of product %1 has no label layout").arg(s.codigoProduto));
-    if (!labels::ImprimirEtiqueta(s.codigoProduto, false, s.idLinhaProducao, {}))
+    if (!labels::ImprimirEtiqueta(s.codigoProduto, !s.idProcesso.isNull(), s.idLinhaProducao, s.idProcesso))
         throw db::DbError(QStringLiteral("product %1 prints no production label").arg(s.codigoProduto));
     return s;
 }
@@ -104,6 +116,11 @@ labels::TEtiqueta recordForBox(const StationSetup& s, const QString& terminal, c
     e.sequencialProduto = s.sequencialProduto;
     e.codigoProduto = s.codigoProduto;
     e.nomeTerminal = terminal;
+    if (!s.idProcesso.isNull()) {
+        e.idProcesso = s.idProcesso.toDouble();
+        e.agruparProcesso = s.agruparProcesso;
+        e.utilizaProcessoProducao = s.utilizaProcessoProducao;
+    }
     return e;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The record a station builds for a new box on the load run, without the station's
 // screen: the station's own order item (the first open item of a deboning line, read once
-// per process), the box number the station draws before it starts the job (its nine-digit
+// per process, with the line's first hand-weighed step when the line works in steps), the box number the station draws before it starts the job (its nine-digit
 // mask), the item's label layouts, the station's printer port (a file) and a weighing.
 // Everything else is what the station fills for an ordinary production box, so the job
 // that runs on it numbers, validates, records and prints as at a station.
@@ -29,6 +29,11 @@ struct StationSetup {
     int qtdPcMaxima = 0;
     double idLayout = 0;
     double idLayoutSecundario = 0;
+    // A line weighed by hand in steps: the station shows its steps and the operator picks
+    // one (the load run takes the first); its boxes belong to that step.
+    QVariant idProcesso;
+    QString agruparProcesso;
+    bool utilizaProcessoProducao = false;
 };
 
 // Reads the setup from the database named "Data_Base"; throws DbError when the plant has
