@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace etq::load {
 
 StationSetup readStationSetup()
