@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/SqliteDeclaredSizes.h"
+#include "support/CaixasEmMassa.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace etq::db;
+namespace bench = etq::bench;
 
 namespace {
 
@@ -100,14 +102,17 @@ Fixture& fixture()
                 "USUARIO VARCHAR2(30), TERMINAL VARCHAR2(30), SITUACAO VARCHAR2(1), ORIGEM VARCHAR2(2), "
                 "OBSERVACAO VARCHAR2(200));\n"
                 "CREATE UNIQUE INDEX ORBIS_PCP.UX_LOTE_ENTRADA_CAIXA ON ORBIS_PCP.LOTE_ENTRADA (NUMERO_CAIXA);\n"));
-            c.startTransaction();
-            Query ins(c);
-            ins.setSql(QString::fromLatin1(kInsert));
-            for (qint64 i = 1; i <= fx.rows; ++i) {
-                bindBox(ins, i);
-                ins.execSQL();
-            }
-            c.commit();
+            // The rows kInsert and bindBox() write; the dates SYSDATE, TRUNC(SYSDATE) + 90 and
+            // 05/03/2024 (day 45356).
+            bench::preencheCaixas(
+                c, fx.rows,
+                {{"ID_LOTE_ENTRADA", "n.i"}, {"NUMERO_CAIXA", "substr('0000000000' || n.i, -10)"},
+                 {"ID_TABELA_PCP", "4711"}, {"ID_ITEM_TABELA_PCP", "3"}, {"CODIGO_PRODUTO", "'10025'"},
+                 {"ID_LINHA_PRODUCAO", "2"}, {"PESO_BRUTO", "20.125 + (n.i % 100) / 1000.0"},
+                 {"PESO_LIQUIDO", "19.5 + (n.i % 100) / 1000.0"}, {"TARA", "0.625"}, {"QUANTIDADE", "1"},
+                 {"DATA_PRODUCAO", "ETQ_SYSDATE()"}, {"DATA_VALIDADE", "CAST(ETQ_SYSDATE() AS INTEGER) + 90"},
+                 {"DATA_ABATE", "45356"}, {"LOTE", "'L240305'"}, {"ID_PALLET", "NULL"}, {"USUARIO", "ETQ_USER()"},
+                 {"TERMINAL", "'BALANCA01'"}, {"SITUACAO", "'A'"}, {"ORIGEM", "'PR'"}, {"OBSERVACAO", "NULL"}});
             c.execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_NUMERO_CAIXA START WITH %1").arg(fx.rows + 1));
         }
         return fx;

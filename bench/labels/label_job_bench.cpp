@@ -9,12 +9,13 @@
 // and reused; $ETQ_BENCH_ROWS sets the number of boxes (default 1000000).
 #include "db/Connection.h"
 #include "db/Database.h"
-#include "db/SqliteBackend.h"
 #include "devices/ConfiguracaoInstalacao.h"
 #include "host/HostRoutines.h"
 #include "host/HostSql.h"
 #include "host/Schema.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
+#include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,22 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 using namespace etq;
 
 namespace {
-
-qint64 rowsWanted()
-{
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("ETQ_BENCH_ROWS").toLongLong(&ok);
-    return ok && n > 0 ? n : 1000000;
-}
 
 constexpr qint64 kEmpresa = 1, kLinha = 1, kProduto = 1, kLote = 1, kOrdem = 1, kItem = 1, kLayout = 1;
 
@@ -82,16 +73,13 @@ void criaPlanta(db::Connection& c, qint64 caixas)
         insertRow(c, "ORBIS_VEN.LAYOUT_EXP_CAMPO", row);
     }
 
-    // The million boxes, spread over the hundred orders, written natively in one statement.
-    host::scalar(c, "SELECT COUNT(*) FROM ORBIS_PCP.LOTE_ENTRADA");   // the schema is attached
-    auto& sqlite = dynamic_cast<db::SqliteBackend&>(c.backend());
-    std::lock_guard trava(c.lock());
-    sqlite.executeNative(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, "
-        "ID_TABELA_PCP, ID_ITEM_TABELA_PCP, ID_LINHA_PRODUCAO, PRODUCAO, REIMPRESSAO, REPROCESSAMENTO) "
-        "SELECT i, 'B' || printf('%09d', i), 1, 10 + (i % 1000) / 100.0, 1, 1 + i % 100, 1 + i % 100, 1, 1, 0, 0 FROM n")
-                              .arg(caixas));
+    // The million boxes, spread over the hundred orders.
+    bench::preencheCaixas(c, caixas,
+                          {{"ID_LOTE_ENTRADA", "n.i"}, {"NUMERO_CAIXA", "'B' || printf('%09d', n.i)"},
+                           {"SEQUENCIAL_PRODUTO", "1"}, {"PESO", "10 + (n.i % 1000) / 100.0"}, {"QUANTIDADE", "1"},
+                           {"ID_TABELA_PCP", "1 + n.i % 100"}, {"ID_ITEM_TABELA_PCP", "1 + n.i % 100"},
+                           {"ID_LINHA_PRODUCAO", "1"}, {"PRODUCAO", "1"}, {"REIMPRESSAO", "0"},
+                           {"REPROCESSAMENTO", "0"}});
     c.execute(QStringLiteral("DROP SEQUENCE ORBIS_PCP.SQ_LOTE_ENTRADA"));
     c.execute(QStringLiteral("CREATE SEQUENCE ORBIS_PCP.SQ_LOTE_ENTRADA START WITH %1").arg(caixas + 1));
 }
@@ -106,7 +94,7 @@ Fixture& fixture()
 {
     static Fixture* f = [] {
         auto* fx = new Fixture;
-        const qint64 rows = rowsWanted();
+        const qint64 rows = bench::caixasDesejadas();
         QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
         if (dir.isEmpty())
             dir = QDir::temp().filePath(QStringLiteral("etq-label-bench-%1").arg(rows));
@@ -166,42 +154,19 @@ labels::TEtiqueta caixaComum()
     return e;
 }
 
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p99_ms"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 void BM_JobDeUmaEtiqueta(benchmark::State& state)
 {
     fixture();
     const labels::TEtiqueta e = caixaComum();
     auto retorno = std::make_shared<labels::RetornoSemTela>();
-    Latencies lat;
+    bench::Latencias lat(bench::Latencias::Unidade::Milissegundos);
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             auto job = labels::TGeraEtiquetaTesteira::CriarEtq(e, false, retorno);
             job->aguardaTermino();
         });
     }
-    lat.report(state);
+    lat.relata(state);
     if (!QFile::exists(e.portaImpressora))
         state.SkipWithError("no label reached the printer");
     if (!retorno->mensagens().isEmpty())
@@ -214,16 +179,16 @@ void BM_DoisJobsDisputandoATrava(benchmark::State& state)
     fixture();
     const labels::TEtiqueta e = caixaComum();
     auto retorno = std::make_shared<labels::RetornoSemTela>();
-    Latencies lat;
+    bench::Latencias lat(bench::Latencias::Unidade::Milissegundos);
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             auto a = labels::TGeraEtiquetaTesteira::CriarEtq(e, false, retorno);
             auto b = labels::TGeraEtiquetaTesteira::CriarEtq(e, false, retorno);
             a->aguardaTermino();
             b->aguardaTermino();
         });
     }
-    lat.report(state);
+    lat.relata(state);
     if (!QFile::exists(e.portaImpressora))
         state.SkipWithError("no label reached the printer");
     if (!retorno->mensagens().isEmpty())

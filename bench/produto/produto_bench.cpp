@@ -20,6 +20,8 @@
 #include "host/Schema.h"
 #include "station/produto/LocalizacaoOrdem.h"
 #include "station/produto/VerificacoesProduto.h"
+#include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,16 +123,15 @@ void build(db::Connection& c)
             .arg(kProductsPerLine)
             .arg(firstOpen));
     // Boxes spread over every item.
-    run(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
-        "  SEQUENCIAL_PRODUTO, ID_LINHA_PRODUCAO, PESO, QUANTIDADE, TARA_TOTAL, PRODUCAO, DATA_PRODUCAO, "
-        "  CANCELADO, ESTORNO, NOME_TERMINAL) "
-        "SELECT n.i, substr('000000000' || n.i, -10), it.ID_TABELA_PCP, it.ID_ITEM_TABELA_PCP, "
-        "  it.SEQUENCIAL_PRODUTO, 1, 20.125, 4, 0.6, 1, %2, 0, 0, 'BALANCA01' "
-        "  FROM n JOIN ORBIS_PCP.ITEM_TABELA_PCP it ON it.ID_ITEM_TABELA_PCP = 1 + (n.i * 7919) % %3;")
-            .arg(kBoxes)
-            .arg(today, 0, 'f', 0)
+    bench::preencheCaixas(
+        c, kBoxes,
+        {{"ID_LOTE_ENTRADA", "n.i"}, {"NUMERO_CAIXA", "substr('000000000' || n.i, -10)"},
+         {"ID_TABELA_PCP", "it.ID_TABELA_PCP"}, {"ID_ITEM_TABELA_PCP", "it.ID_ITEM_TABELA_PCP"},
+         {"SEQUENCIAL_PRODUTO", "it.SEQUENCIAL_PRODUTO"}, {"ID_LINHA_PRODUCAO", "1"}, {"PESO", "20.125"},
+         {"QUANTIDADE", "4"}, {"TARA_TOTAL", "0.6"}, {"PRODUCAO", "1"},
+         {"DATA_PRODUCAO", QString::number(today, 'f', 0)}, {"CANCELADO", "0"}, {"ESTORNO", "0"},
+         {"NOME_TERMINAL", "'BALANCA01'"}},
+        QStringLiteral("JOIN ORBIS_PCP.ITEM_TABELA_PCP it ON it.ID_ITEM_TABELA_PCP = 1 + (n.i * 7919) % %1")
             .arg(kOrders * kItemsPerOrder));
     run(QStringLiteral("COMMIT"));
     run(QStringLiteral("ANALYZE"));
@@ -178,30 +179,6 @@ Fixture& fixture()
     return f;
 }
 
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        samples_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 station::ContextoProduto linha1()
 {
     station::ContextoProduto c;
@@ -242,18 +219,18 @@ void BM_EntradaProduto(benchmark::State& state)
     }
     station::LocalizacaoOrdem l;
     station::DadosProduto d;
-    Latencies lat;
+    bench::Latencias lat;
     size_t i = 0;
     for (auto _ : state) {
         const QString produto = fx.products[i++ % fx.products.size()];
         try {
-            lat.time([&] { entradaProduto(l, d, produto); });
+            lat.mede([&] { entradaProduto(l, d, produto); });
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // The same product entered again: the list is not rebuilt.
@@ -263,15 +240,15 @@ void BM_MesmoProdutoDeNovo(benchmark::State& state)
     station::LocalizacaoOrdem l;
     station::DadosProduto d;
     entradaProduto(l, d, fx.products.front());
-    Latencies lat;
+    bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             const auto c = linha1();
             d.codigo_produto_new = fx.products.front();
             l.localiza(c, d, d.codigo_produto_new, d.codigo_produto_new, true);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // The same entry step by step: mean microseconds per step, to tell where time goes.

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 
@@ -26,6 +30,10 @@ public:
     virtual bool fecha() = 0;
 };
 
+// A file or device path. A file keeps only the last label: it is written from its start
+// and then cut to what was written. It is not emptied on opening: ext4 writes out the
+// blocks of a file emptied and rewritten when it is closed, which costs milliseconds on
+// every label sent to a port file.
 class DestinoArquivo : public Destino {
 public:
     DestinoArquivo(const QString& porta, Codificacao codificacao) : codificacao_(codificacao)
@@ -36,24 +44,38 @@ public:
     // Unbuffered, so that a device that refuses the data says so at the write.
     bool abre() override
     {
-        return arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        const int fd = ::open(QFile::encodeName(arquivo_.fileName()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        if (!arquivo_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return false;
+        }
+        return true;
     }
     bool escreve(const QString& texto) override
     {
         const QByteArray bytes = codificacao_ == Codificacao::Ansi ? TextoParaAnsi(texto) : texto.toUtf8();
-        return arquivo_.write(bytes) == bytes.size();
+        const qint64 escritos = arquivo_.write(bytes);
+        if (escritos > 0)
+            escritos_ += escritos;
+        return escritos == bytes.size();
     }
     bool fecha() override
     {
         if (!arquivo_.isOpen())
             return false;
+        struct stat info {};
+        const int fd = arquivo_.handle();
+        const bool cortado = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, escritos_) == 0;
         arquivo_.close();
-        return arquivo_.error() == QFileDevice::NoError;
+        return cortado && arquivo_.error() == QFileDevice::NoError;
     }
 
 private:
     QFile arquivo_;
     Codificacao codificacao_;
+    off_t escritos_ = 0;
 };
 
 class DestinoCanalTexto : public Destino {

@@ -93,6 +93,24 @@ TEST_F(SaidaImpressoraTest, PortaEmMinusculasEAbertaComoFoiDigitada)
     EXPECT_EQ(le("lpt1"), QByteArray("outra\r\n"));
 }
 
+TEST_F(SaidaImpressoraTest, EtiquetaMaisCurtaNaoDeixaRestoDaAnteriorNoArquivoDaPorta)
+{
+    // The port file is written in place; what a longer earlier label left behind must go.
+    escreve("PORTA.PRN", QByteArray(300, 'Z'));
+    const QString etiqueta = escreve("etq.txt", "^XA^FDcurta^FS^XZ");
+    EXPECT_EQ(ImprimePorta(mensagens_, etiqueta, QStringLiteral("PORTA.PRN")), 0);
+    EXPECT_EQ(le("PORTA.PRN"), QByteArray("^XA^FDcurta^FS^XZ\r\n"));
+
+    EnviaTextoImpressora(QStringLiteral("ok"), QStringLiteral("PORTA.PRN"));
+    EXPECT_EQ(le("PORTA.PRN"), QByteArray("ok\r\n"));
+
+    // A longer one after a shorter one is whole.
+    escreve("etq.txt", QByteArray(500, 'L'));
+    EXPECT_EQ(ImprimePorta(mensagens_, etiqueta, QStringLiteral("PORTA.PRN")), 0);
+    EXPECT_EQ(le("PORTA.PRN"), QByteArray(500, 'L') + "\r\n");
+    EXPECT_TRUE(mensagens_.lista.empty());
+}
+
 TEST_F(SaidaImpressoraTest, ArquivoDeEtiquetaInexistenteFalhaSemMensagem)
 {
     EXPECT_EQ(ImprimePorta(mensagens_, dir_.filePath("nao-existe.txt"), QStringLiteral("LPT1")), 1);

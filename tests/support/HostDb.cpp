@@ -8,6 +8,7 @@
 #include "session/Terminal.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStringList>
 
 namespace etq::test {
@@ -27,14 +28,22 @@ QVariant today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 } // namespace
 
-HostDb::HostDb(const QString& user) : user_(user.toUpper())
+HostDb::HostDb(const QString& user) : HostDb(user, QString()) {}
+
+HostDb::HostDb(const QString& user, const QString& pasta) : user_(user.toUpper())
 {
-    connection_ = db::Connection::openEmbedded(QStringLiteral(":memory:"));
-    host::createSchema(*connection_);
-    host::registerHostRoutines(*connection_);
-    // The session user is a real database user: code that logs in again with a second
-    // connection (the login and release dialogs) finds it, with password().
-    host::addUser(*connection_, user_, kPassword, host::HashCost::Minimal);
+    if (!pasta.isEmpty() && QDir(pasta).exists(QStringLiteral("ORBIS_PCP.db"))) {
+        connection_ = db::Connection::openEmbedded(pasta, user_, kPassword);
+        host::registerHostRoutines(*connection_);
+    } else {
+        connection_ = pasta.isEmpty() ? db::Connection::openEmbedded(QStringLiteral(":memory:"))
+                                      : db::Connection::createEmbedded(pasta);
+        host::createSchema(*connection_);
+        host::registerHostRoutines(*connection_);
+        // The session user is a real database user: code that logs in again with a second
+        // connection (the login and release dialogs) finds it, with password().
+        host::addUser(*connection_, user_, kPassword, host::HashCost::Minimal);
+    }
     connection_->setUser(user_);
     database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     database_->setParams({QStringLiteral("PATH=") + connection_->location()});

@@ -36,6 +36,10 @@ class HostDb {
 public:
     // The session user is what USER returns; it also gets every right the builders give.
     explicit HostDb(const QString& user = QStringLiteral("OPERADOR"));
+    // The same on an embedded database in the folder `pasta` (benchmarks, whose plant must
+    // not live in memory): made there when the folder holds none, else opened with the
+    // session user's login (a plant another process built).
+    HostDb(const QString& user, const QString& pasta);
     ~HostDb();
     HostDb(const HostDb&) = delete;
     HostDb& operator=(const HostDb&) = delete;

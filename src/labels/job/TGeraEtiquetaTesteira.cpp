@@ -23,8 +23,8 @@ std::mutex jobsMutex;
 std::condition_variable jobsFim;
 int jobsAtivos = 0;
 
-// How long a good label keeps the station's confirmation panel up.
-constexpr auto kConfirmacao = std::chrono::milliseconds(800);
+// How long a good label keeps the station's confirmation panel up (milliseconds).
+std::atomic<int> tempoConfirmacao{800};
 
 QVariant numeroOuZero(const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant(0) : v; }
 
@@ -82,6 +82,11 @@ bool TGeraEtiquetaTesteira::aguardaTodos(int milissegundos)
 {
     std::unique_lock trava(jobsMutex);
     return jobsFim.wait_for(trava, std::chrono::milliseconds(milissegundos), [] { return jobsAtivos == 0; });
+}
+
+void TGeraEtiquetaTesteira::defineTempoConfirmacao(std::chrono::milliseconds tempo)
+{
+    tempoConfirmacao = int(tempo.count());
 }
 
 QStringList TGeraEtiquetaTesteira::numerosCaixa() const
@@ -183,7 +188,7 @@ void TGeraEtiquetaTesteira::corpo()
 
         if (atual.validouEtq && (atual.etiquetaImpressa || !etq.imprimeTesteira) && etq.mostraConfirmacao) {
             retorno_->painelConfirmacao(true);
-            std::this_thread::sleep_for(kConfirmacao);
+            std::this_thread::sleep_for(std::chrono::milliseconds(tempoConfirmacao.load()));
             retorno_->painelConfirmacao(false);
         }
     }

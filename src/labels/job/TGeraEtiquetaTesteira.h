@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,9 @@ public:
     bool aguardaTermino(int milissegundos = -1) const;
     // Waits until every job of the process has ended (module release); false on timeout.
     static bool aguardaTodos(int milissegundos);
+    // How long a good label keeps the station's confirmation panel up, inside the job
+    // (800 ms). Benchmarks that record a thousand boxes in a row shorten it.
+    static void defineTempoConfirmacao(std::chrono::milliseconds tempo);
 
     // The box numbers of the labels this job made, in order (also those that failed).
     QStringList numerosCaixa() const;
