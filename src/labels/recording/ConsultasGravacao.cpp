@@ -1,5 +1,7 @@
 #include "labels/recording/ConsultasGravacao.h"
 
+#include "labels/recording/CabecasRastreabilidade.h"
+
 namespace etq::labels::sql {
 
 QStringList situacaoItem()
@@ -96,20 +98,13 @@ QStringList saldoRetornoMateriaPrima()
 
 QStringList pecasRestantesRastreabilidade()
 {
-    // Input heads: deboning weighings of this order's deboning production orders whose
-    // product is a raw material of the product's group.
-    return {
+    // Input heads as the station's traceability display counts them.
+    QStringList texto{
         QStringLiteral("SELECT /*PRG# 8214*/ ROUND(x.cabecas * x.fator - (x.produzidas + x.grupo + x.composicao), 2) restante "),
-        QStringLiteral("  FROM (SELECT NVL(it.fator_rastreabilidade_desossa, 1) fator, "),
-        QStringLiteral("               (SELECT COUNT(1) "),
-        QStringLiteral("                  FROM orbis_pcp.ordem_producao op "),
-        QStringLiteral("                  JOIN orbis_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao "),
-        QStringLiteral("                  JOIN orbis_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao "),
-        QStringLiteral("                 WHERE op.id_tabela_pcp = it.id_tabela_pcp "),
-        QStringLiteral("                   AND lp.tipo_processo = 'D' "),
-        QStringLiteral("                   AND op.sequencial_produto IN (SELECT gm.sequencial_produto "),
-        QStringLiteral("                                                   FROM orbis_pcp.grupo_materia_prima gm "),
-        QStringLiteral("                                                  WHERE gm.id_grupo = p.id_grupo)) cabecas, "),
+        QStringLiteral("  FROM (SELECT NVL(it.fator_rastreabilidade_desossa, 1) fator, ")};
+    texto << cabecasEntrada();
+    texto << QStringLiteral("               cabecas, ");
+    texto << QStringList{
         QStringLiteral("               NVL((SELECT SUM(l.quantidade) FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                     WHERE l.id_tabela_pcp = it.id_tabela_pcp "),
         QStringLiteral("                       AND l.sequencial_produto = p.sequencial_produto), 0) produzidas, "),
@@ -137,6 +132,7 @@ QStringList pecasRestantesRastreabilidade()
         QStringLiteral("          JOIN orbis_ven.produto p ON p.sequencial_produto = it.sequencial_produto "),
         QStringLiteral("         WHERE it.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP "),
         QStringLiteral("           AND p.codigo_produto = :CODIGO_PRODUTO) x ")};
+    return texto;
 }
 
 QStringList insereLoteEntrada()
