@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -49,7 +50,9 @@ void FluxoProduto::liga(bool botoes)
     for (const char* nome : {"AdrockDateTimeEdit1", "cxDataAbateRep"})
         if (auto* data = w<QDateTimeEdit>(nome))
             connect(data, &QDateTimeEdit::dateTimeChanged, this, [this, data] {
-                if (data->hasFocus())
+                const bool calendario = data->calendarPopup() && data->calendarWidget()
+                                        && data->calendarWidget()->isVisible();
+                if (data->hasFocus() || calendario)
                     dialogs::guarded([this] { AdrockDateTimeEdit1PropertiesChange(); });
             });
     if (!botoes)
