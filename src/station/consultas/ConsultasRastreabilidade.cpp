@@ -35,15 +35,18 @@ QStringList rastreabilidade()
         "                                   AND PO.SEQUENCIAL_PRODUTO <> P.SEQUENCIAL_PRODUTO), 0) + 0.49999), 2) GRUPO,",
         // Composition: the groups listed for this product (the largest per product), and
         // the products listed under this product's group.
+        // (the grouped boxes are the item's order's, read through the parameter so that the
+        // order's index serves)
         "               ROUND((NVL((SELECT MAX(S.PECAS)",
-        "                             FROM (SELECT L.SEQUENCIAL_PRODUTO, L.ID_TABELA_PCP, FC.SEQUENCIAL_PRODUTO PRODUTO_COMPOSTO,",
+        "                             FROM (SELECT L.SEQUENCIAL_PRODUTO, FC.SEQUENCIAL_PRODUTO PRODUTO_COMPOSTO,",
         "                                          SUM(L.QUANTIDADE) PECAS",
         "                                     FROM ORBIS_PCP.LOTE_ENTRADA L",
         "                                     JOIN ORBIS_VEN.PRODUTO PC ON PC.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
         "                                     JOIN ORBIS_PCP.FAMILIA_COMPOSICAO_PRODUTO FC ON FC.ID_GRUPO = PC.ID_GRUPO",
-        "                                    GROUP BY L.SEQUENCIAL_PRODUTO, L.ID_TABELA_PCP, FC.SEQUENCIAL_PRODUTO) S",
-        "                            WHERE S.ID_TABELA_PCP = IT.ID_TABELA_PCP",
-        "                              AND S.PRODUTO_COMPOSTO = P.SEQUENCIAL_PRODUTO), 0)",
+        "                                    WHERE L.ID_TABELA_PCP = (SELECT I2.ID_TABELA_PCP FROM ORBIS_PCP.ITEM_TABELA_PCP I2",
+        "                                                              WHERE I2.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP)",
+        "                                    GROUP BY L.SEQUENCIAL_PRODUTO, FC.SEQUENCIAL_PRODUTO) S",
+        "                            WHERE S.PRODUTO_COMPOSTO = P.SEQUENCIAL_PRODUTO), 0)",
         "                     + NVL((SELECT SUM(L.QUANTIDADE) FROM ORBIS_PCP.LOTE_ENTRADA L",
         "                             WHERE L.ID_TABELA_PCP = IT.ID_TABELA_PCP",
         "                               AND L.SEQUENCIAL_PRODUTO IN (SELECT FC.SEQUENCIAL_PRODUTO",
