@@ -8,10 +8,7 @@ namespace etq::station::sql {
 QStringList rastreabilidade()
 {
     QStringList texto = linhas({
-        "SELECT /*PRG# 4902*/ ROUND(X.CABECAS, 2) PECAS_TOTAIS,",
-        "       X.PRODUZIDAS,",
-        "       X.GRUPO + X.COMPOSICAO PRODUZIDAS_GRUPO,",
-        "       ROUND(X.CABECAS - (X.PRODUZIDAS + X.GRUPO + X.COMPOSICAO), 2) RESTANTE",
+        "SELECT /*PRG# 4902*/ X.CABECAS, X.PRODUZIDAS, X.GRUPO, X.COMPOSICAO",
         "  FROM (SELECT"});
     texto << labels::sql::cabecasEntrada();
     texto << linhas({

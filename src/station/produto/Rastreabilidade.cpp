@@ -5,9 +5,17 @@
 
 #include <QDebug>
 
+#include <cmath>
 #include <exception>
 
 namespace etq::station {
+
+namespace {
+
+// Two decimals, halves away from zero (as the database's ROUND).
+double duasCasas(double v) { return std::round(v * 100.0) / 100.0; }
+
+} // namespace
 
 std::optional<PecasRastreabilidade> buscaRastreabilidade(const QString& codigoProduto, const QVariant& idItemTabelaPcp)
 {
@@ -19,11 +27,15 @@ std::optional<PecasRastreabilidade> buscaRastreabilidade(const QString& codigoPr
         q.open();
         if (q.isEmpty())
             return std::nullopt;
+        const double cabecas = q.fieldByName(QStringLiteral("CABECAS")).asFloat();
+        const double produzidas = q.fieldByName(QStringLiteral("PRODUZIDAS")).asFloat();
+        const double grupo = q.fieldByName(QStringLiteral("GRUPO")).asFloat();
+        const double composicao = q.fieldByName(QStringLiteral("COMPOSICAO")).asFloat();
         PecasRastreabilidade r;
-        r.pecasTotais = q.fieldByName(QStringLiteral("PECAS_TOTAIS")).asFloat();
-        r.produzidas = q.fieldByName(QStringLiteral("PRODUZIDAS")).asFloat();
-        r.produzidasGrupo = q.fieldByName(QStringLiteral("PRODUZIDAS_GRUPO")).asFloat();
-        r.restante = q.fieldByName(QStringLiteral("RESTANTE")).asFloat();
+        r.pecasTotais = duasCasas(cabecas);
+        r.produzidas = produzidas;
+        r.produzidasGrupo = grupo + composicao;
+        r.restante = duasCasas(cabecas - (produzidas + grupo + composicao));
         return r;
     } catch (const std::exception& erro) {
         qWarning().noquote() << "rastreabilidade:" << erro.what();
