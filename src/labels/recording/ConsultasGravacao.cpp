@@ -113,10 +113,10 @@ QStringList pecasRestantesRastreabilidade()
         QStringLiteral("                                          ELSE l.quantidade / NVL(io.fator_rastreabilidade_desossa, 1) END) "),
         QStringLiteral("                            FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                            JOIN orbis_pcp.item_tabela_pcp io ON io.id_item_tabela_pcp = l.id_item_tabela_pcp "),
-        QStringLiteral("                            JOIN orbis_ven.produto po ON po.sequencial_produto = l.sequencial_produto "),
         QStringLiteral("                           WHERE l.id_tabela_pcp = it.id_tabela_pcp "),
-        QStringLiteral("                             AND po.id_grupo = p.id_grupo "),
-        QStringLiteral("                             AND po.sequencial_produto <> p.sequencial_produto), 0), 2) grupo, "),
+        QStringLiteral("                             AND l.sequencial_produto IN (SELECT po.sequencial_produto FROM orbis_ven.produto po "),
+        QStringLiteral("                                                           WHERE po.id_grupo = p.id_grupo "),
+        QStringLiteral("                                                             AND po.sequencial_produto <> p.sequencial_produto)), 0), 2) grupo, "),
         // The grouped boxes are those of the item's order only (read through the
         // parameter, so the order's index serves; a correlation would group every box).
         QStringLiteral("               NVL((SELECT MAX(s.pecas) FROM (SELECT l.sequencial_produto, SUM(l.quantidade) pecas, fc.sequencial_produto produto_composto "),
@@ -125,6 +125,8 @@ QStringList pecasRestantesRastreabilidade()
         QStringLiteral("                                                JOIN orbis_pcp.familia_composicao_produto fc ON fc.id_grupo = pc.id_grupo "),
         QStringLiteral("                                               WHERE l.id_tabela_pcp = (SELECT io2.id_tabela_pcp FROM orbis_pcp.item_tabela_pcp io2 "),
         QStringLiteral("                                                                         WHERE io2.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP) "),
+        QStringLiteral("                                                 AND fc.sequencial_produto = (SELECT io3.sequencial_produto FROM orbis_pcp.item_tabela_pcp io3 "),
+        QStringLiteral("                                                                               WHERE io3.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP) "),
         QStringLiteral("                                               GROUP BY l.sequencial_produto, fc.sequencial_produto) s "),
         QStringLiteral("                     WHERE s.produto_composto = p.sequencial_produto), 0) "),
         QStringLiteral("             + NVL((SELECT SUM(l.quantidade) FROM orbis_pcp.lote_entrada l "),

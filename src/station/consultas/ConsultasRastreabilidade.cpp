@@ -26,10 +26,11 @@ QStringList rastreabilidade()
         "                                  FROM ORBIS_PCP.LOTE_ENTRADA L",
         "                                  JOIN ORBIS_PCP.ITEM_TABELA_PCP IO ON IO.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP",
         "                                                                   AND IO.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
-        "                                  JOIN ORBIS_VEN.PRODUTO PO ON PO.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
         "                                 WHERE L.ID_TABELA_PCP = IT.ID_TABELA_PCP",
-        "                                   AND PO.ID_GRUPO = P.ID_GRUPO",
-        "                                   AND PO.SEQUENCIAL_PRODUTO <> P.SEQUENCIAL_PRODUTO), 0) + 0.49999), 2) GRUPO,",
+        "                                   AND L.SEQUENCIAL_PRODUTO IN (SELECT PO.SEQUENCIAL_PRODUTO FROM ORBIS_VEN.PRODUTO PO",
+        "                                                                 WHERE PO.ID_GRUPO = P.ID_GRUPO",
+        "                                                                   AND PO.SEQUENCIAL_PRODUTO <> P.SEQUENCIAL_PRODUTO)), 0)",
+        "                           + 0.49999), 2) GRUPO,",
         // Composition: the groups listed for this product (the largest per product), and
         // the products listed under this product's group.
         // (the grouped boxes are the item's order's, read through the parameter so that the
@@ -42,6 +43,8 @@ QStringList rastreabilidade()
         "                                     JOIN ORBIS_PCP.FAMILIA_COMPOSICAO_PRODUTO FC ON FC.ID_GRUPO = PC.ID_GRUPO",
         "                                    WHERE L.ID_TABELA_PCP = (SELECT I2.ID_TABELA_PCP FROM ORBIS_PCP.ITEM_TABELA_PCP I2",
         "                                                              WHERE I2.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP)",
+        "                                      AND FC.SEQUENCIAL_PRODUTO = (SELECT I3.SEQUENCIAL_PRODUTO FROM ORBIS_PCP.ITEM_TABELA_PCP I3",
+        "                                                                    WHERE I3.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP)",
         "                                    GROUP BY L.SEQUENCIAL_PRODUTO, FC.SEQUENCIAL_PRODUTO) S",
         "                            WHERE S.PRODUTO_COMPOSTO = P.SEQUENCIAL_PRODUTO), 0)",
         "                     + NVL((SELECT SUM(L.QUANTIDADE) FROM ORBIS_PCP.LOTE_ENTRADA L",
