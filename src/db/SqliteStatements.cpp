@@ -1,0 +1,273 @@
+// Running a statement on SQLite: the translation cache, the prepared-statement cache, and a
+// run (parameters bound, rows read with the kinds of their columns).
+#include "db/SqliteBackend.h"
+
+#include "db/DbError.h"
+#include "db/SqliteBackendInternal.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace etq::db {
+
+using namespace sqliteimpl;
+
+// ------------------------------------------------------------ statements
+
+std::shared_ptr<const Translation> SqliteBackend::translate(const QString& sql)
+{
+    auto it = translations_.find(sql);
+    if (it != translations_.end() && it->version == version_)
+        return it->translation;
+    if (translations_.size() > 512)
+        translations_.clear();
+    auto tr = std::make_shared<const Translation>(translateOracle(sql, *this));
+    translations_.insert(sql, CachedTranslation{tr, version_});
+    return tr;
+}
+
+sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
+{
+    // The layer's own statements pass the authorizer unrestricted: they are never cached,
+    // so session SQL of the same text cannot reuse one.
+    const bool shareable = restricted_;
+    auto it = shareable ? statements_.find(sql) : statements_.end();
+    if (it != statements_.end() && !sqlite3_stmt_busy(*it)) {
+        *cached = true;
+        return *it;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail();
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        throw DbError(QStringLiteral("ORA-00911: invalid character (one statement at a time)"));
+    }
+    if (!stmt)
+        throw DbError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    if (!shareable) {
+        *cached = false;
+    } else if (it == statements_.end()) {
+        if (statements_.size() >= 128) {
+            for (auto s = statements_.begin(); s != statements_.end();) {
+                if (!sqlite3_stmt_busy(*s)) {
+                    shapes_.remove(*s);
+                    sqlite3_finalize(*s);
+                    s = statements_.erase(s);
+                } else {
+                    ++s;
+                }
+            }
+        }
+        statements_.insert(sql, stmt);
+        *cached = true;
+    } else {
+        *cached = false; // the cached one is running (a nested call): use a private one
+    }
+    return stmt;
+}
+
+void SqliteBackend::release(sqlite3_stmt* stmt, bool cached)
+{
+    if (cached) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        sqlite3_finalize(stmt);
+    }
+}
+
+ResultSet SqliteBackend::run(const QString& sql, const std::shared_ptr<const Translation>& translation,
+                             const QVector<Param>& params, bool last, bool internal)
+{
+    const Translation& tr = *translation;
+    // Restricted while prepared and while stepped: SQLite prepares again when the schema
+    // changed, and asks the authorizer again then.
+    struct Restriction {
+        bool& flag;
+        bool saved;
+        ~Restriction() { flag = saved; }
+    } restriction{restricted_, restricted_};
+    restricted_ = !internal;
+    bool cached = false;
+    sqlite3_stmt* stmt = prepare(sql, &cached);
+    struct Releaser {
+        SqliteBackend* self;
+        sqlite3_stmt* stmt;
+        bool cached;
+        ~Releaser() { self->release(stmt, cached); }
+    } releaser{this, stmt, cached};
+
+    RownumCounters rownum(size_t(tr.rownumCounters), 0);
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        // The rewriter names its parameters ?1..?N.
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        const int index = name ? std::atoi(name + 1) : 0;
+        if (index < 1 || index > tr.paramNames.size())
+            continue;
+        const QString& pname = tr.paramNames[index - 1];
+        if (pname == QLatin1String(kRownumParam)) {
+            sqlite3_bind_pointer(stmt, i, &rownum, kRownumPointerType, nullptr);
+            continue;
+        }
+        // Callers mostly pass the parameters in the order of the text: try that place first.
+        const Param* found = nullptr;
+        if (index - 1 < params.size() && params[index - 1].name.compare(pname, Qt::CaseInsensitive) == 0)
+            found = &params[index - 1];
+        else
+            for (const Param& p : params)
+                if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
+                    found = &p;
+                    break;
+                }
+        bindValue(stmt, i, found ? found->value : QVariant());
+    }
+
+    ResultSet rs;
+    const int cols = last ? sqlite3_column_count(stmt) : 0;
+    // Names and kinds of a statement's columns depend on the statement only; they are
+    // worked out on its first run and kept while the schema stays as it is.
+    const ColumnShape* shape = nullptr;
+    if (cached && cols > 0) {
+        const auto known = shapes_.constFind(stmt);
+        if (known != shapes_.cend() && known->translation.get() == &tr)
+            shape = &*known;
+    }
+    ColumnShape fresh;
+    if (!shape) {
+        fresh.columns.resize(size_t(std::max(cols, 0)));
+        fresh.kinds.assign(size_t(std::max(cols, 0)), ExprKind::Unknown);
+        for (int c = 0; c < cols; ++c) {
+            fresh.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            const char* decl = sqlite3_column_decltype(stmt, c);
+            ExprKind k = decl ? kindOfDeclaredType(QString::fromUtf8(decl)) : ExprKind::Unknown;
+            if (k == ExprKind::Unknown && int(tr.columnKinds.size()) == cols)
+                k = tr.columnKinds[size_t(c)];
+            fresh.kinds[size_t(c)] = k;
+            fresh.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
+        }
+        makeColumnNamesUnique(fresh.columns);
+        if (cached && cols > 0) {
+            fresh.translation = translation;
+            shape = &*shapes_.insert(stmt, std::move(fresh));
+        } else {
+            shape = &fresh;
+        }
+    }
+    rs.columns = shape->columns;
+    std::vector<ExprKind> declKinds = shape->kinds;
+    for (int c = 0; c < cols; ++c) {
+        // A parameter selected as it is has the type of its value.
+        if (declKinds[size_t(c)] != ExprKind::Unknown || tr.columnParams.value(c).isEmpty())
+            continue;
+        ExprKind k = ExprKind::Unknown;
+        for (const Param& p : params)
+            if (p.name.compare(tr.columnParams[c], Qt::CaseInsensitive) == 0) {
+                const int type = p.value.typeId();
+                if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+                    k = ExprKind::Date;
+                else if (type == QMetaType::QString)
+                    k = ExprKind::Text;
+            }
+        declKinds[size_t(c)] = k;
+        rs.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail();
+        if (!cols)
+            continue;
+        std::vector<QVariant> row(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            FieldDef& def = rs.columns[size_t(c)];
+            if (declKinds[size_t(c)] == ExprKind::Unknown && def.kind == FieldKind::Other) {
+                // Typed by the first value that is not NULL.
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT: def.kind = FieldKind::Number; break;
+                case SQLITE_TEXT: def.kind = FieldKind::Text; break;
+                case SQLITE_BLOB: def.kind = FieldKind::Other; declKinds[size_t(c)] = ExprKind::Text; break;
+                default: break;
+                }
+            }
+            row[size_t(c)] = columnValue(stmt, c, def.kind);
+        }
+        rs.rows.push_back(std::move(row));
+    }
+    for (int c = 0; c < cols; ++c) {
+        // A column that only held NULLs: Oracle types a NULL expression as text.
+        if (declKinds[size_t(c)] == ExprKind::Unknown && rs.columns[size_t(c)].kind == FieldKind::Other)
+            rs.columns[size_t(c)].kind = FieldKind::Text;
+    }
+    rs.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : int(sqlite3_changes(db_));
+    return rs;
+}
+
+ResultSet SqliteBackend::execute(const QString& sql, const QVector<Param>& params)
+{
+    return executeAs(sql, params, false);
+}
+
+ResultSet SqliteBackend::executeInternal(const QString& sql, const QVector<Param>& params)
+{
+    return executeAs(sql, params, true);
+}
+
+ResultSet SqliteBackend::executeAs(const QString& sql, const QVector<Param>& params, bool internal)
+{
+    checkNesting(sql);
+    const std::shared_ptr<const Translation> shared = translate(sql); // held: running may clear the cache
+    const Translation& tr = *shared;
+    switch (tr.kind) {
+    case Translation::Kind::Noop:
+        return {};
+    case Translation::Kind::Commit:
+        commit();
+        return {};
+    case Translation::Kind::Rollback:
+        rollback();
+        return {};
+    case Translation::Kind::CreateSequence:
+        sequences_->create(tr.sequence);
+        return {};
+    case Translation::Kind::DropSequence:
+        sequences_->drop(tr.sequence.schema, tr.sequence.name);
+        currentValues_.remove(tr.sequence.schema.isEmpty() ? tr.sequence.name
+                                                           : tr.sequence.schema + QLatin1Char('.') + tr.sequence.name);
+        return {};
+    case Translation::Kind::Statement:
+        break;
+    }
+    if (!tr.createSchema.isEmpty())
+        ensureSchema(tr.createSchema, true);
+    for (const QString& q : tr.qualifiers)
+        if (q != tr.createSchema)
+            ensureSchema(q, false);
+    ResultSet rs;
+    try {
+        for (int i = 0; i < tr.statements.size(); ++i) {
+            if (!internal)
+                refuseAdministrative(tr.statements[i]);
+            rs = run(tr.statements[i], shared, params, i == tr.statements.size() - 1, internal);
+        }
+    } catch (...) {
+        if (tr.isDdl)
+            schemaChanged();
+        throw;
+    }
+    if (tr.isDdl)
+        schemaChanged();
+    return rs;
+}
+
+} // namespace etq::db
