@@ -1,5 +1,5 @@
-// The entry fields product entry sets up: slaughter-lot panel, print date, internal-label
-// requirement, shelf check and the piece quantity.
+// The entry fields product entry sets up: slaughter-lot panel, internal-label requirement,
+// shelf check, piece quantity and the traceability-pieces figures.
 #include "station/FluxoProdutoWidgets.h"
 
 #include "session/Lookups.h"
