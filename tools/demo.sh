@@ -34,14 +34,14 @@ fi
 
 # The shift the demo operator plays off screen: product code and boxes, in order
 # (ETQ_DEMO_TURNO to change it; empty: only reach the station with the scale's weight).
-export ETQ_DEMO_TURNO=${ETQ_DEMO_TURNO-1001:2,1002:1,1003:1}
+export ETQ_DEMO_TURNO=${ETQ_DEMO_TURNO-1001:2,1002:2}
 # The demo printer is one file each label overwrites; the shift keeps a copy per box.
 export ETQ_DEMO_IMPRESSORA="$(cd "$(dirname "$db")" && pwd)/$(basename "$db")/impressora.txt"
 export ETQ_DEMO_ETIQUETAS="$(cd "$(dirname "$db")" && pwd)/$(basename "$db")/etiquetas"
 # The scale: boxes are put on it one after the other; each settles for a few seconds and
 # is taken off again, which arms the next weighing.
 scale_script="w 0;moving;sleep 1500"
-for w in 20.450 19.875 15.320 18.905 20.010 19.640; do
+for w in 20.450 19.875 17.320 16.610 20.010 19.640 18.905 17.480; do
   scale_script="$scale_script;w 0;moving;sleep 2500;w $w;moving;sleep 600;stable;sleep 5000"
 done
 sim_pid=""

@@ -21,6 +21,18 @@ bool isOpen(const QString& path)
     return (st.st_mode & kOthers) != 0;
 }
 
+// The files SQLite keeps for the database: its schemas, the sequences and their
+// write-ahead logs, shared-memory indexes and rollback journals. Anything else in the
+// directory (a demo printer's label file, say) is not the database's to judge.
+QStringList databaseFiles()
+{
+    QStringList patterns;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const char* kind : {"*.db", "*.sqlite"})
+            patterns << QLatin1String(kind) + QLatin1String(suffix);
+    return patterns;
+}
+
 } // namespace
 
 void makePrivate(const QString& directory)
@@ -37,7 +49,7 @@ QStringList openToOthers(const QString& directory)
     QStringList open;
     if (isOpen(dir.absolutePath()))
         open << dir.absolutePath();
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    for (const QFileInfo& fi : dir.entryInfoList(databaseFiles(), QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (isOpen(fi.absoluteFilePath()))
             open << fi.absoluteFilePath();
     return open;

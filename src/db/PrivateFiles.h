@@ -11,7 +11,8 @@ namespace etq::db {
 // Makes the directory 0700 and every file in it 0600.
 void makePrivate(const QString& directory);
 
-// The directory and the files in it that users other than the owner may read or write.
+// The directory and the database's files in it (schemas, sequences, their WAL,
+// shared-memory and journal files) that users other than the owner may read or write.
 QStringList openToOthers(const QString& directory);
 
 // Warns (qWarning) once per directory and process when openToOthers() is not empty,

@@ -90,13 +90,23 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};
-    if (role == Qt::DisplayRole)
-        return displayText(query_.value(index.row(), field));
+    if (role == Qt::DisplayRole) {
+        const QVariant value = query_.value(index.row(), field);
+        const auto format = formats_.constFind(fieldName(index.column()).toUpper());
+        if (format != formats_.constEnd() && !value.isNull())
+            return (*format)(value);
+        return displayText(value);
+    }
     if (role == Qt::TextAlignmentRole) {
         const auto kind = query_.fields()[size_t(field)].kind;
         return int((kind == db::FieldKind::Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     return {};
+}
+
+void QueryModel::setFormat(const QString& fieldName, Format format)
+{
+    formats_.insert(fieldName.toUpper(), std::move(format));
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const

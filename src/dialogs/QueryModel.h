@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <functional>
+
 namespace etq::db {
 class Query;
 }
@@ -31,6 +33,10 @@ public:
     // How a value looks in a grid: dates "dd/MM/yyyy" (with the time when it is not
     // midnight), numbers in their shortest form.
     static QString displayText(const QVariant& value);
+    // A field shown in a format of its own (weights with their three decimals, say);
+    // null values stay blank.
+    using Format = std::function<QString(const QVariant&)>;
+    void setFormat(const QString& fieldName, Format format);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +49,7 @@ protected:
 private:
     db::Query& query_;
     QHash<QString, QString> titles_;   // upper-case field name -> title
+    QHash<QString, Format> formats_;   // upper-case field name -> format
     QStringList columns_;
 };
 

@@ -75,6 +75,14 @@ void TurnoDemo::foto(const QString& nome)
         salvar_(estacao_->grab().toImage(), estacao_->objectName() + QLatin1Char('-') + nome);
 }
 
+QByteArray TurnoDemo::conteudoImpressora() const
+{
+    QFile impressora(qEnvironmentVariable("ETQ_DEMO_IMPRESSORA"));
+    if (impressora.fileName().isEmpty() || !impressora.open(QIODevice::ReadOnly))
+        return {};
+    return impressora.readAll();
+}
+
 void TurnoDemo::guardaEtiqueta()
 {
     // The demo printer is a file that each label overwrites: keep a copy of every label.
@@ -135,7 +143,7 @@ void TurnoDemo::tique()
             return;
         }
         const Passo& p = roteiro_[passo_];
-        if (caixa_ == 0)
+        if (caixa_ == 0 && recusasSeguidas_ == 0)
             diz(QStringLiteral("produto %1 (%2 caixa(s))").arg(p.codigo).arg(p.caixas));
         // Leaving the product field is what loads the product: the station's window must
         // be the active one for its fields to get and lose the focus.
@@ -155,7 +163,7 @@ void TurnoDemo::tique()
         // The product's description shows once its order and details are loaded.
         if (descricao && !descricao->text().trimmed().isEmpty() &&
             (descricao->text() != descricaoAnterior_ || decorrido_ >= 2000)) {
-            if (caixa_ == 0)
+            if (caixa_ == 0 && recusasSeguidas_ == 0)
                 foto(QStringLiteral("produto-") + roteiro_[passo_].codigo);
             muda(Etapa::AguardarPeso);
         } else if (decorrido_ > kEsperaMaximaMs) {
@@ -164,12 +172,11 @@ void TurnoDemo::tique()
         return;
     case Etapa::AguardarPeso:
         if (confirma->isEnabled() && confirma->isVisible()) {
-            ++caixa_;
-            ++caixasTotal_;
-            diz(QStringLiteral("caixa %1: líquido %2 kg, confirmada")
-                    .arg(caixasTotal_)
+            diz(QStringLiteral("caixa %1: líquido %2 kg, confirmação pressionada")
+                    .arg(caixasTotal_ + 1)
                     .arg(liquido ? liquido->text() : QString()));
-            foto(QStringLiteral("peso-%1").arg(caixasTotal_));
+            foto(QStringLiteral("peso-%1").arg(caixasTotal_ + 1));
+            antesDaConfirmacao_ = conteudoImpressora();
             confirma->click();
             muda(Etapa::AguardarEtiqueta);
         } else if (decorrido_ > kEsperaMaximaMs) {
@@ -179,6 +186,21 @@ void TurnoDemo::tique()
     case Etapa::AguardarEtiqueta:
         if (decorrido_ < kEsperaEtiquetaMs)
             return;
+        if (!qEnvironmentVariableIsEmpty("ETQ_DEMO_IMPRESSORA") && conteudoImpressora() == antesDaConfirmacao_) {
+            // No label came out: the station refused the weighing (its message was saved).
+            foto(QStringLiteral("recusa-%1").arg(caixasTotal_ + 1));
+            if (++recusasSeguidas_ >= 3) {
+                termina(QStringLiteral("a estação recusou a caixa %1 três vezes seguidas").arg(caixasTotal_ + 1));
+                return;
+            }
+            diz(QStringLiteral("caixa %1: nenhuma etiqueta impressa; a caixa é pesada de novo").arg(caixasTotal_ + 1));
+            muda(Etapa::DigitarProduto);
+            return;
+        }
+        recusasSeguidas_ = 0;
+        ++caixa_;
+        ++caixasTotal_;
+        diz(QStringLiteral("caixa %1: etiqueta impressa").arg(caixasTotal_));
         foto(QStringLiteral("caixa-%1").arg(caixasTotal_));
         guardaEtiqueta();
         // The operator names the product again for each box (a scan per box), which also
@@ -193,7 +215,7 @@ void TurnoDemo::tique()
         }
         return;
     case Etapa::Fim:
-        termina(QStringLiteral("fim do turno: %1 caixa(s) confirmada(s)").arg(caixasTotal_));
+        termina(QStringLiteral("fim do turno: %1 caixa(s) com etiqueta").arg(caixasTotal_));
         return;
     }
 }

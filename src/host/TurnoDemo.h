@@ -7,7 +7,9 @@
 //
 // The script comes from ETQ_DEMO_TURNO: "CODE:BOXES,CODE:BOXES,..." (e.g. "1001:2,1002:1").
 // With ETQ_DEMO_IMPRESSORA (the printer file) and ETQ_DEMO_ETIQUETAS (a folder), a copy of
-// each box's label is kept there.
+// each box's label is kept there, and a press counts as a box only when a label came out
+// of the printer; a weighing the station refuses (its message is on the pictures) is
+// weighed again, up to three times in a row.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -48,6 +50,8 @@ private:
     void termina(const QString& motivo);
     void foto(const QString& nome);
     void guardaEtiqueta();
+    // What the printer file holds now (empty without a printer file): a new label changes it.
+    QByteArray conteudoImpressora() const;
     template <class T> T* w(const char* nome) const;
 
     QPointer<QWidget> estacao_;
@@ -58,6 +62,8 @@ private:
     int passo_ = 0;
     int caixa_ = 0;
     int caixasTotal_ = 0;
+    int recusasSeguidas_ = 0;
+    QByteArray antesDaConfirmacao_;
     int decorrido_ = 0;
     QString descricaoAnterior_;
     bool ativo_ = false;

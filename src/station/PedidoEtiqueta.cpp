@@ -69,6 +69,14 @@ labels::TEtiqueta montaEtiquetaNovaCaixa(TF_ImpressaoEtiquetas& estacao, const R
     if (painelProcesso && contexto.processo().isOpen() && !contexto.processo().isEmpty())
         idProcesso = contexto.processo().fieldByName(QStringLiteral("ID_PROCESSO")).value();
     e.imprimeTesteira = labels::ImprimirEtiqueta(det.CODIGO_PRODUTO, painelProcesso, idLinha, idProcesso);
+    if (painelProcesso && !idProcesso.isNull()) {
+        // The box belongs to the process step the operator chose; a line weighing by hand
+        // in more than one step keeps each step's output apart.
+        const db::Query& processos = contexto.processo();
+        e.idProcesso = idProcesso.toDouble();
+        e.agruparProcesso = processos.fieldByName(QStringLiteral("AGRUPAR")).asString();
+        e.utilizaProcessoProducao = processos.recordCount() > 1;
+    }
 
     // Weights: what the confirmation validated, with the tares the station shows.
     labels::PesagemEstacao p;

@@ -6,6 +6,7 @@
 #include "db/PrivateFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -60,6 +61,12 @@ TEST(DbFiles, OpeningADatabaseOthersCanReadWarnsOnceNamingTheFiles)
     Connection::createEmbedded(dir)->execute(QStringLiteral("CREATE TABLE ORBIS.T (X NUMBER)"));
     const QString orbis = QDir(dir).filePath(QStringLiteral("ORBIS.db"));
     ::chmod(QFile::encodeName(orbis).constData(), 0644);
+    // A label file a printer port writes beside the database is not one of its files.
+    const QString etiqueta = QDir(dir).filePath(QStringLiteral("impressora.txt"));
+    QFile arquivo(etiqueta);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ::chmod(QFile::encodeName(etiqueta).constData(), 0644);
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     Connection::openEmbedded(dir);

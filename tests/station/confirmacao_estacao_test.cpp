@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using etq::station::TF_ImpressaoEtiquetas;
 using etq::test::Cols;
@@ -23,10 +24,12 @@ using etq::test::esperaAte;
 
 namespace {
 
-class ConfirmacaoEstacao : public etq::test::StationTest {};
+// On a line weighed in process steps the box belongs to the step the operator chose.
+class ConfirmacaoEstacao : public etq::test::StationTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
+TEST_P(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
 {
+    const bool emEtapas = GetParam();
     SimuladorTeste sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--protocol"),
                         QStringLiteral("generic")});
     ASSERT_TRUE(sim.pronto());
@@ -34,7 +37,13 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
            {"NUMERO_DECIMAIS", 3}, {"INICIO_STRING", 2}, {"FIM_STRING", 3}, {"QUANTIDADE_VERIFICACAO_PESO", 3},
            {"PROTOCOLO_CAPTURA_PESO", 0}, {"DETECTAR_PORTA_SERIAL", 0}, {"TAMANHO_BUFFER", 8},
            {"POSICOES_ESTAB", 1}, {"POSICOES_PESO", 2}, {"IP_PORTA", sim.porta()}};
-    plantaPadrao({}, c);
+    plantaPadrao(emEtapas ? Cols{{"POSSUI_ETAPAS_PRODUCAO", 1}} : Cols{}, c);
+    qint64 etapa = 0;
+    if (emEtapas) {
+        etapa = db().process(linha);
+        db().process(linha);
+        db().update("ORBIS_PCP.ITEM_TABELA_PCP", {{"ID_PROCESSO", etapa}}, "ID_ITEM_TABELA_PCP = :i", {{"i", ordem.item}});
+    }
     db().parameters(empresa, {{"DIAS_LIMITE_PRODUCAO", 5}});
     // The order item's production lot.
     const qint64 lote = db().lot();
@@ -92,6 +101,15 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     EXPECT_NEAR(db().scalar("SELECT PESO FROM ORBIS_PCP.LOTE_ENTRADA").toDouble(), liquido.toDouble(), 1e-9);
     EXPECT_EQ(db().scalar("SELECT ID_ITEM_TABELA_PCP FROM ORBIS_PCP.LOTE_ENTRADA").toLongLong(), ordem.item);
     EXPECT_NEAR(db().scalar("SELECT TARA_TOTAL FROM ORBIS_PCP.LOTE_ENTRADA").toDouble(), tara, 1e-9);
+    EXPECT_EQ(db().scalar("SELECT NVL(ID_PROCESSO, 0) FROM ORBIS_PCP.LOTE_ENTRADA").toLongLong(), etapa);
+    EXPECT_EQ(db().scalar("SELECT UTILIZA_PROCESSO_PRODUCAO FROM ORBIS_PCP.LOTE_ENTRADA").toInt(), emEtapas ? 1 : 0);
+    // The station's list of this workstation's boxes shows it.
+    ASSERT_TRUE(esperaAte([&] { return e.dados.Q_Resumo.isOpen() && e.dados.Q_Resumo.recordCount() == 1; }));
+    EXPECT_EQ(e.dados.Q_Resumo.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString(), numero);
+    auto* grade = w<QTableView>("DBGridResumo");
+    ASSERT_TRUE(grade);
+    EXPECT_EQ(grade->model()->index(0, 0).data().toString(), numero);
+    EXPECT_EQ(grade->model()->index(0, 1).data().toString(), liquido) << "the weight with its three decimals";
     QFile etiqueta(impressora);
     ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly)) << impressora.toStdString();
     EXPECT_TRUE(etiqueta.readAll().contains(numero.toLatin1()));
@@ -115,5 +133,8 @@ TEST_F(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     EXPECT_NE(segundo->numerosCaixa().value(0), numero);
     QFile::remove(impressora);
 }
+
+INSTANTIATE_TEST_SUITE_P(Linhas, ConfirmacaoEstacao, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "EmEtapas" : "SemEtapas"; });
 
 } // namespace

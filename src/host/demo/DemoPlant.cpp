@@ -300,6 +300,10 @@ void orders(db::Connection& c)
                       {"SITUACAO", QStringLiteral("A")}, {"DATA_INICIO", now},
                       {"USUARIO", QString::fromLatin1(kDemoSupervisor)}});
         int prioridadeItem = 0;
+        // No minimum weight of their own: the product's gross weight less the packaging
+        // variation is the minimum, and the scale counts anything lighter as empty, so
+        // taking a box off arms the next weighing even when an empty scale never reads
+        // exactly zero.
         for (const ProductSpec& p : kProducts) {
             if (p.line != line.id)
                 continue;
@@ -312,7 +316,7 @@ void orders(db::Connection& c)
                           {"ID_PROCESSO", p.processo > 0 ? QVariant(p.processo) : QVariant()},
                           {"QUANTIDADE_PRODUZIR", 2000.0}, {"QUANTIDADE_PRODUZIDA", 0.0}, {"TOLERANCIA", 5.0},
                           {"TIPO_UNIDADE_MEDIDA", QStringLiteral("P")}, {"QTD_MINIMA_PECAS", p.minPecas},
-                          {"QTD_MAXIMA_PECAS", p.maxPecas}, {"LIMITE_MINIMO_PESO", 0.0},
+                          {"QTD_MAXIMA_PECAS", p.maxPecas}, {"LIMITE_MINIMO_PESO", QVariant()},
                           {"LIMITE_MAXIMO_PESO", 0.0}, {"PERCENTUAL_VARIACAO_EMBALAGEM", 30.0},
                           {"DIAS_VALIDADE", p.diasValidade}, {"IMPRIME_VALIDADE", 1},
                           {"IMPRIMIR_DATA_ABATE_REPROCESSO", 0}, {"ID_PARAMETRO_LOTE", productionLot(line.id)},

@@ -1,5 +1,7 @@
 #include "station/tela/PainelResumo.h"
 
+#include "session/Peso.h"
+
 #include "dialogs/QueryModel.h"
 
 #include <QHeaderView>
@@ -42,6 +44,7 @@ PainelResumo::PainelResumo(db::Query& resumo, db::Query& resumoLote, QWidget* pa
                               QStringLiteral("CODIGO_PRODUTO")});
     modeloResumo->setTitle(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("Etiqueta"));
     modeloResumo->setTitle(QStringLiteral("PESO"), QStringLiteral("Peso"));
+    modeloResumo->setFormat(QStringLiteral("PESO"), [](const QVariant& v) { return session::Peso::deValor(v).textoAgrupado(); });
     modeloResumo->setTitle(QStringLiteral("HORA"), QStringLiteral("Hora"));
     modeloResumo->setTitle(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"));
     DBGridResumo = grade("DBGridResumo", modeloResumo, this);
