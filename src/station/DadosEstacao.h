@@ -19,6 +19,9 @@ struct DadosEstacao {
     db::Query Q_OrdemProducao;       // orders of the line for the product (cmbPrioridadeOP)
     db::Query Q_DetalhesProduto;     // the product being produced
 
+    // Owned by the tares: the industrial recipients, by code (cmbRecipienteIndustrial).
+    db::Query Q_RecipienteIndustrial;
+
     // Owned by the slaughter lots.
     db::Query Q_BuscaLote;
     db::Query Q_BuscaLoteOP;

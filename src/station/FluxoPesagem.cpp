@@ -6,6 +6,7 @@
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "login/ContextoEstacao.h"
 #include "station/tela/PainelPesagem.h"
+#include "dialogs/TNumEdit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -71,6 +72,11 @@ void FluxoPesagem::BitBtn31Click(bool pelaBalanca)
     switch (ultimo_.foco) {
     case Foco::Produto: focaProduto(); break;
     case Foco::Data: tela.AdrockDateTimeEdit1->setFocus(); break;
+    case Foco::PesoPadrao:
+        if (tela.CheckBox5->isEnabled() && tela.CheckBox5->isVisible() && tela.CheckBox5->isChecked() &&
+            tela.ndtPesoPadrao->isVisible() && tela.ndtPesoPadrao->isEnabled())
+            tela.ndtPesoPadrao->setFocus();
+        break;
     default: break;
     }
     estacao_.estado.pesagem.validou = ultimo_.validou;
@@ -106,6 +112,7 @@ void FluxoPesagem::BitBtn31Click(bool pelaBalanca)
             leitura.setB_Liga(true);
             leitura.ConfirmaPesagemAutomatica();
             estacao_.balanca->defineConfirmacao(true, true);
+            estacao_.ndtPesoPadraoExit();
         } else {
             focaProduto();
         }

@@ -89,6 +89,11 @@ labels::TEtiqueta montaEtiquetaNovaCaixa(TF_ImpressaoEtiquetas& estacao, const R
     p.pecas = pesagem.p_quantidade;
     labels::aplicaPesos(e, p);
     e.pesoPadraoReal = estado.pesagem.vPesoPadraoReal;
+    // The industrial recipient and sticks the box was weighed in.
+    e.qtdeVara = estado.pesagem.qtdeVara;
+    e.idRecipienteIndustrial = estado.pesagem.idRecipienteIndustrial;
+    e.taraTotalVara = estado.pesagem.vTaraTotalVara;
+    e.pesoRecipiente = estado.pesagem.pesoRecipiente;
 
     // Box number: the one given, else the next of the sequence in the station's mask.
     labels::ParametroNumeroCaixa parametro;
@@ -173,6 +178,10 @@ QString ImprimeEtiqueta(TF_ImpressaoEtiquetas& estacao, const ResultadoConfirmac
     const labels::TEtiqueta etiqueta = montaEtiquetaNovaCaixa(estacao, pesagem, qtdEtq, numeroCaixa, somenteImpressao);
     // The seam lives as long as the station, which waits for its jobs before it goes.
     std::shared_ptr<labels::RetornoEstacao> retorno(estacao.retorno, [](labels::RetornoEstacao*) {});
+    // A station that goes takes its entry along: another one made at the same address
+    // must not find this station's job.
+    if (!jobs().contains(&estacao))
+        QObject::connect(&estacao, &QObject::destroyed, [chave = &estacao] { jobs().remove(chave); });
     jobs()[&estacao] = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, retorno);
     estacao.estado.pesagem.validou = false;
     return etiqueta.numeroCaixa;

@@ -88,6 +88,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(login::ContextoEstacao& ctx, QWidge
 
     fluxoLinha = new FluxoLinha(*this);
     criaFluxoProduto(*this);
+    ligaTarasEPesoPadrao(*this);
     leitor = new LigacaoLeitor(*this);
     retorno = new RetornoEstacaoWidgets(*this);
     ligaSinais();

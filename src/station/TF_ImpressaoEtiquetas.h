@@ -54,12 +54,16 @@ class PainelCentral;
 class PainelPesagem;
 class PainelProdutosProcessos;
 class PainelResumo;
+class PainelTaraRecipiente;
 class RetornoEstacaoWidgets;
 class TF_ImpressaoEtiquetaSaldoProducao;
 
 class TF_ImpressaoEtiquetas;
 // Creates the form's product workflow and binds it to the form's state.
 void criaFluxoProduto(TF_ImpressaoEtiquetas& formulario);
+// Builds the recipient tare panel and binds the tare and standard-weight controls to
+// their handlers.
+void ligaTarasEPesoPadrao(TF_ImpressaoEtiquetas& formulario);
 
 class TF_ImpressaoEtiquetas : public dialogs::TF_Single_Form5 {
     Q_OBJECT
@@ -77,6 +81,7 @@ public:
     PainelCentral* central = nullptr;
     PainelPesagem* pesagem = nullptr;
     PainelResumo* resumo = nullptr;
+    PainelTaraRecipiente* taraRecipiente = nullptr;   // in the "Taras" group
     PainelProdutosProcessos* produtosProcessos = nullptr;
     BarraInferior* barra = nullptr;
     QFrame* Panel2 = nullptr;
@@ -145,9 +150,22 @@ public:
     // Weighing confirmation and tares. `pelaBalanca`: a command-driven scale answered.
     void BitBtn31Click(bool pelaBalanca = false);
     void VerificaQuantidadeProduzida();
+    // Tares (manipuladores/ManipuladoresTara.cpp).
     void B_TaraClick();
     void Atualiza_Tara();
-    void ConfiguraPesoPadrao(int modo);
+    void ConfiguraRecipienteIndustrial(const QString& codigoProduto);
+    void SugereRecipienteIndustrial();
+    void CalculaTaraRecipiente();
+    void edtVarasKeyPress();
+    // What a product just chosen sets up: its recipient, tares and standard weight.
+    void TarasDoProdutoEscolhido();
+    // Standard weights (manipuladores/ManipuladoresPesoPadrao.cpp). `linhaI`: "I" lines
+    // take the offal line's automatic printing.
+    void ConfiguraPesoPadrao(bool linhaI = false);
+    void AtualizaPesoPadrao();
+    void CheckBox5Click();
+    void ndtPesoPadraoEnter();
+    void ndtPesoPadraoExit();
     // Corrections.
     void B_UltimaEtiquetaClick();
     void B_SegundaViaClick();

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -277,20 +278,36 @@ namespace {
 
 TEST_F(ServerPlant, EightStationsRecordBoxesWithoutADuplicateALossOrAnIncompleteBox)
 {
+    // Eight station processes, each recording its boxes through the label job and printing
+    // each label to a printer file of its own.
+    auto c = operador();
+    const QString boxesOfTheLoad =
+        QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.LOTE_ENTRADA WHERE NOME_TERMINAL LIKE 'CARGA-%'");
+    const qint64 before = scalar(*c, boxesOfTheLoad).toLongLong();
+    QTemporaryDir printers;
+    ASSERT_TRUE(printers.isValid());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ETIQUETAS_LOAD_PASSWORD"), kOperatorPassword);
     p.setProcessEnvironment(env);
     p.start(program("etiquetas-load"), {QStringLiteral("--db"), location, QStringLiteral("--user"),
                                         QStringLiteral("operador"), QStringLiteral("--stations"), QStringLiteral("8"),
-                                        QStringLiteral("--boxes"), QStringLiteral("25")});
+                                        QStringLiteral("--boxes"), QStringLiteral("25"), QStringLiteral("--dir"),
+                                        printers.path()});
     ASSERT_TRUE(p.waitForFinished(240000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("stations=8 boxes=200 failed=0 "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("stations=8 boxes=200 failed=0 printed=200 "))) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("duplicates=0 lost=0 incomplete=0"))) << out.toStdString();
-    // The database agrees: the committed numbers are there once each.
-    auto c = operador();
+    // The database and the printers agree: 200 new rows, 25 labels on each station's printer,
+    // no box number twice.
+    EXPECT_EQ(scalar(*c, boxesOfTheLoad).toLongLong() - before, 200);
+    for (int station = 1; station <= 8; ++station) {
+        QFile labels(QDir(printers.path()).filePath(QStringLiteral("station-0%1.labels").arg(station)));
+        ASSERT_TRUE(labels.open(QIODevice::ReadOnly)) << station;
+        EXPECT_EQ(labels.readAll().count('\n'), 25) << station;
+        EXPECT_TRUE(QFile::exists(QDir(printers.path()).filePath(QStringLiteral("station-0%1.prn").arg(station))));
+    }
     EXPECT_EQ(scalar(*c, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT NUMERO_CAIXA) FROM ORBIS_PCP.LOTE_ENTRADA"))
                   .toLongLong(), 0);
 }

@@ -193,3 +193,55 @@ TEST_F(JobTest, ItemDeOrdemGenericaQuePassaDaQuantidadeEConcluidoEACaixaGravada)
 }
 
 } // namespace
+
+namespace {
+
+// Weight limits are met on the three decimals the plant sees: a net that is exactly a
+// limit, however its double was summed, is within it; a gram outside is not.
+struct CasoLimite {
+    const char* nome;
+    double pesoLiquido;
+    double minimo;
+    double maximo;
+    double tara;
+    bool grava;
+};
+
+const CasoLimite kLimites[] = {
+    // 0.3 + 0.6 is 0.8999999999999999 as a double, below a minimum of 0.9.
+    {"SomaIgualAoMinimo", 0.3 + 0.6, 0.9, 10, 1, true},
+    // 0.1 + 0.2 is 0.30000000000000004, above a maximum of 0.3.
+    {"SomaIgualAoMaximo", 0.1 + 0.2, 0.1, 0.3, 1, true},
+    {"UmGramaAbaixoDoMinimo", 0.899, 0.9, 10, 1, false},
+    {"UmGramaAcimaDoMaximo", 0.301, 0.1, 0.3, 1, false},
+    // 0.3 - 0.1 - 0.2 is -2.8e-17: a tare of nothing, not a negative one.
+    {"TaraZeroPorDiferenca", 5, 1, 10, 0.3 - 0.1 - 0.2, true},
+};
+
+void PrintTo(const CasoLimite& c, std::ostream* os) { *os << c.nome; }
+
+class LimitesPeso : public JobTest, public ::testing::WithParamInterface<CasoLimite> {};
+
+TEST_P(LimitesPeso, LimiteExatoGravaUmGramaForaRecusa)
+{
+    const CasoLimite& c = GetParam();
+    TEtiqueta e = etiquetaValida();
+    e.validaPesoMinimoMaximo = true;
+    e.pesoLiquido = c.pesoLiquido;
+    e.pesoMinimo = c.minimo;
+    e.pesoMaximo = c.maximo;
+    e.tara = c.tara;
+    executa(e);
+    EXPECT_EQ(caixas(), c.grava ? 1 : 0);
+    if (c.grava) {
+        EXPECT_TRUE(retorno_->mensagens.isEmpty()) << retorno_->mensagens.value(0).texto.toStdString();
+    } else {
+        ASSERT_EQ(retorno_->mensagens.size(), 1);
+        EXPECT_TRUE(retorno_->mensagens[0].texto.startsWith(QStringLiteral("Peso inválido!\rDeve estar entre ")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LimitesPeso, ::testing::ValuesIn(kLimites),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

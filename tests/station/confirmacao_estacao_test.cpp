@@ -2,8 +2,7 @@
 // scale-sim over TCP, the confirm button pressed: one box recorded with the weighed net
 // and the station's tare, and its label written to the printer file. A second press
 // before the scale arms a new weighing records nothing more.
-#include "StationTest.h"
-#include "SimuladorTeste.h"
+#include "EstacaoComBalanca.h"
 #include "station/LigacaoBalanca.h"
 #include "session/Peso.h"
 #include "station/PedidoEtiqueta.h"
@@ -16,64 +15,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using etq::station::TF_ImpressaoEtiquetas;
 using etq::test::Cols;
-using etq::test::SimuladorTeste;
 using etq::test::esperaAte;
 
 namespace {
 
 // On a line weighed in process steps the box belongs to the step the operator chose.
-class ConfirmacaoEstacao : public etq::test::StationTest, public ::testing::WithParamInterface<bool> {};
+class ConfirmacaoEstacao : public etq::test::EstacaoComBalanca, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
 {
     const bool emEtapas = GetParam();
-    SimuladorTeste sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--protocol"),
-                        QStringLiteral("generic")});
-    ASSERT_TRUE(sim.pronto());
-    Cols c{{"CARACTER_ESTAB", QStringLiteral("E")}, {"UTILIZA_ESTABILIZACAO_BALANCA", 1}, {"TAMANHO_STRING", 7},
-           {"NUMERO_DECIMAIS", 3}, {"INICIO_STRING", 2}, {"FIM_STRING", 3}, {"QUANTIDADE_VERIFICACAO_PESO", 3},
-           {"PROTOCOLO_CAPTURA_PESO", 0}, {"DETECTAR_PORTA_SERIAL", 0}, {"TAMANHO_BUFFER", 8},
-           {"POSICOES_ESTAB", 1}, {"POSICOES_PESO", 2}, {"IP_PORTA", sim.porta()}};
-    plantaPadrao(emEtapas ? Cols{{"POSSUI_ETAPAS_PRODUCAO", 1}} : Cols{}, c);
+    montaPlanta(emEtapas ? Cols{{"POSSUI_ETAPAS_PRODUCAO", 1}} : Cols{});
     qint64 etapa = 0;
     if (emEtapas) {
         etapa = db().process(linha);
         db().process(linha);
         db().update("ORBIS_PCP.ITEM_TABELA_PCP", {{"ID_PROCESSO", etapa}}, "ID_ITEM_TABELA_PCP = :i", {{"i", ordem.item}});
     }
-    db().parameters(empresa, {{"DIAS_LIMITE_PRODUCAO", 5}});
-    // The order item's production lot.
-    const qint64 lote = db().lot();
-    // A classic layout on the order item: the box number and its net weight.
-    const qint64 layout = db().layout();
-    const qint64 registro = db().layoutRegister(layout);
-    db().layoutField(registro, {{"TIPO", QStringLiteral("V")}, {"CONTEUDO", QStringLiteral("NUMERO_CAIXA")}});
-    db().update("ORBIS_PCP.ITEM_TABELA_PCP", {{"ID_LAYOUT_EXP", layout}, {"ID_PARAMETRO_LOTE", lote}}, "ID_ITEM_TABELA_PCP = :i",
-                {{"i", ordem.item}});
-    const QString impressora = QDir::temp().filePath(QStringLiteral("etq-confirmacao-%1.txt").arg(QCoreApplication::applicationPid()));
-    QFile::remove(impressora);
-
-    TF_ImpressaoEtiquetas& e = abreEstacao();
-    login().ComboBox1->setEditText(impressora);
-    w<QPushButton>("B_Producao")->click();
-    auto* produtoCampo = w<QLineEdit>("Edit2");
-    produtoCampo->setFocus();
-    QTest::keyClicks(produtoCampo, QString::number(1000 + produto));
-    QTest::keyClick(produtoCampo, Qt::Key_Return);
-    ASSERT_TRUE(esperaAte([&] { return !w<QLabel>("Label5")->text().trimmed().isEmpty(); }))
-        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(abreENomeiaProduto()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    TF_ImpressaoEtiquetas& e = estacao();
 
     auto* confirma = w<QPushButton>("BitBtn3");
-    // The box goes on the scale: the swinging empty scale arms the weighing, the load
-    // settles.
-    sim.comanda("w 0\nmoving\n");
-    QTest::qWait(300);
-    sim.comanda("w 12.345\nmoving\n");
-    QTest::qWait(300);
-    sim.comanda("stable\n");
+    poeCaixa("12.345");
     // With automatic weighing the stable weight confirms by itself; otherwise the
     // operator presses the button once it is on.
     const bool automatica = w<QCheckBox>("CheckBox2")->isChecked();
@@ -117,11 +84,7 @@ TEST_P(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
 
     // The next box: the scale swings through zero again, which arms a new weighing, and
     // one more press records one more box.
-    sim.comanda("w 0\nmoving\n");
-    QTest::qWait(400);
-    sim.comanda("w 8\nmoving\n");
-    QTest::qWait(300);
-    sim.comanda("stable\n");
+    poeCaixa("8");
     ASSERT_TRUE(esperaAte([&] { return confirma->isEnabled(); }))
         << op().messageTexts().join(QLatin1Char('|')).toStdString();
     if (!automatica)
@@ -131,7 +94,63 @@ TEST_P(ConfirmacaoEstacao, UmaPesagemBoaGravaUmaCaixaEImprimeSuaEtiqueta)
     ASSERT_TRUE(esperaAte([&] { return segundo->processoTerminado(); }, 20000));
     EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 2);
     EXPECT_NE(segundo->numerosCaixa().value(0), numero);
-    QFile::remove(impressora);
+}
+
+class EstacaoNaLinha : public etq::test::EstacaoComBalanca {};
+
+// "Pesagem Automática": the settled weight confirms itself, once; the scale keeps sending
+// the same stable weight, and only a new weighing (the scale emptied and loaded again)
+// makes another box.
+TEST_F(EstacaoNaLinha, PesagemAutomaticaGravaUmaSoCaixaPorPesagemEstavel)
+{
+    montaPlanta();
+    ASSERT_TRUE(abreENomeiaProduto()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    TF_ImpressaoEtiquetas& e = estacao();
+    w<QCheckBox>("CheckBox2")->setChecked(true);
+
+    poeCaixa("12.345");
+    ASSERT_TRUE(esperaAte([&] { return etq::station::v_gera_etiqueta(e) != nullptr; }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    auto primeiro = etq::station::v_gera_etiqueta(e);
+    ASSERT_TRUE(esperaAte([&] { return primeiro->processoTerminado(); }, 20000));
+    // The same stable weight for another second and a half: no second box.
+    QTest::qWait(1500);
+    EXPECT_EQ(etq::station::v_gera_etiqueta(e), primeiro);
+    EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 1) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+
+    poeCaixa("9.5");
+    ASSERT_TRUE(esperaAte([&] { return etq::station::v_gera_etiqueta(e) != primeiro; }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    auto segundo = etq::station::v_gera_etiqueta(e);
+    ASSERT_TRUE(esperaAte([&] { return segundo->processoTerminado(); }, 20000));
+    QTest::qWait(500);
+    EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 2);
+    const double tara = w<QLabel>("lblTara")->text().toDouble();
+    EXPECT_NEAR(db().scalar("SELECT SUM(PESO) FROM ORBIS_PCP.LOTE_ENTRADA").toDouble(), 12.345 + 9.5 - 2 * tara, 1e-9);
+}
+
+// The printer cannot be written (its port is a folder): the box the job recorded for the
+// label is cancelled, so no box stays without its label, and the operator is told.
+TEST_F(EstacaoNaLinha, ImpressoraQueFalhaNaoDeixaCaixaSemEtiqueta)
+{
+    montaPlanta();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    impressora = pasta.path();
+    ASSERT_TRUE(abreENomeiaProduto()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    TF_ImpressaoEtiquetas& e = estacao();
+    auto* confirma = w<QPushButton>("BitBtn3");
+    poeCaixa("12.345");
+    ASSERT_TRUE(esperaAte([&] { return confirma->isEnabled(); })) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    confirma->click();
+    auto job = etq::station::v_gera_etiqueta(e);
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(esperaAte([&] { return job->processoTerminado(); }, 20000));
+    QTest::qWait(200);
+    EXPECT_EQ(db().count("ORBIS_PCP.LOTE_ENTRADA"), 0);
+    EXPECT_TRUE(op().messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("Problemas ao abrir a porta %1 da impressora").arg(impressora)))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    impressora.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Linhas, ConfirmacaoEstacao, ::testing::Bool(),

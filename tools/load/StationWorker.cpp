@@ -1,73 +1,87 @@
 #include "load/StationWorker.h"
 
 #include "db/Connection.h"
-#include "db/DbError.h"
+#include "db/Database.h"
+#include "devices/ConfiguracaoInstalacao.h"
 #include "host/HostRoutines.h"
+#include "labels/RetornoEstacao.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
+#include "load/LabelCapture.h"
+#include "load/StationRecord.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSettings>
 
 namespace etq::load {
 
-namespace {
-
-QVariant scalar(db::Connection& c, const QString& sql, const QVector<db::Param>& params = {})
+QString printerPortFile(const QString& directory, int station)
 {
-    const db::ResultSet rs = c.execute(sql, params);
-    return rs.rows.empty() || rs.rows.front().empty() ? QVariant() : rs.rows.front().front();
+    return QDir(directory).filePath(QStringLiteral("station-%1.prn").arg(station, 2, 10, QLatin1Char('0')));
 }
 
-} // namespace
+QString printedLabelsFile(const QString& directory, int station)
+{
+    return QDir(directory).filePath(QStringLiteral("station-%1.labels").arg(station, 2, 10, QLatin1Char('0')));
+}
+
+QString terminalName(int station)
+{
+    return QStringLiteral("CARGA-%1").arg(station, 2, 10, QLatin1Char('0'));
+}
 
 StationResult runStation(const StationOptions& options)
 {
     StationResult result;
-    auto c = db::Connection::open(options.location, options.user, options.password);
-    host::registerHostRoutines(*c);
-    const QString terminal = QStringLiteral("CARGA-%1").arg(options.station, 2, 10, QLatin1Char('0'));
-    // The order item the station works on: the first open item of the plant.
-    const db::ResultSet order = c->execute(QStringLiteral(
-        "SELECT I.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, I.SEQUENCIAL_PRODUTO, T.ID_LINHA_PRODUCAO "
-        "FROM ORBIS_PCP.ITEM_TABELA_PCP I JOIN ORBIS_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP "
-        "ORDER BY I.ID_ITEM_TABELA_PCP"));
-    if (order.rows.empty())
-        throw db::DbError(QStringLiteral("the database has no production order to record boxes on"));
-    const auto& o = order.rows.front();
+    const QDir run(options.directory);
+    const QString tag = QStringLiteral("station-%1").arg(options.station, 2, 10, QLatin1Char('0'));
+    // The station's installation file: its label files go to a folder of its own.
+    const QString ini = run.filePath(tag + QStringLiteral(".ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Etiquetas/Diretorio"), run.filePath(tag + QStringLiteral("-files")));
+    }
+    devices::DefineArquivoConfiguracaoInstalacao(ini);
+
+    // One session for the whole run, as a station keeps its login.
+    auto connection = db::Connection::open(options.location, options.user, options.password);
+    host::registerHostRoutines(*connection);
+    db::Database database(QStringLiteral("Data_Base"));
+    database.adopt(connection.get());
+
+    const StationSetup setup = readStationSetup();
+    const QString port = printerPortFile(options.directory, options.station);
+    auto printer = std::make_shared<LabelCapture>(printedLabelsFile(options.directory, options.station));
+    auto station = std::make_shared<labels::RetornoSemTela>();
+    const QString terminal = terminalName(options.station);
+
+    if (options.ready)
+        options.ready();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < options.boxes; ++i) {
-        QString number;
+        BoxOutcome box;
         try {
-            c->startTransaction();
-            const qint64 id = scalar(*c, QStringLiteral("SELECT ORBIS_PCP.SQ_LOTE_ENTRADA.NEXTVAL FROM DUAL")).toLongLong();
-            number = QStringLiteral("%1").arg(id, 9, 10, QLatin1Char('0'));
-            const double peso = 10.0 + (i % 500) / 100.0;
-            c->execute(QStringLiteral(
-                "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, DATA_PRODUCAO, DATA_IMPRESSA, "
-                "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, PRODUCAO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
-                "ID_LINHA_PRODUCAO, NOME_TERMINAL, USUARIO_CRIACAO, DATA_CRIACAO) "
-                "VALUES (:ID, :NUMERO, TRUNC(SYSDATE), SYSDATE, :PRODUTO, :PESO, 1, 1, :ORDEM, :ITEM, :LINHA, "
-                ":TERMINAL, USER, SYSDATE)"),
-                {{QStringLiteral("ID"), id}, {QStringLiteral("NUMERO"), number}, {QStringLiteral("PRODUTO"), o[2]},
-                 {QStringLiteral("PESO"), peso}, {QStringLiteral("ORDEM"), o[0]}, {QStringLiteral("ITEM"), o[1]},
-                 {QStringLiteral("LINHA"), o[3]}, {QStringLiteral("TERMINAL"), terminal}});
-            c->execute(QStringLiteral(
-                "BEGIN ORBIS_PCP.PKG_CONTA_CORRENTE_LOTE.INCLUIR(:ID, NULL, NULL, NULL, NULL, NULL, :PRODUTO, NULL, "
-                ":NUMERO, SYSDATE, :PESO, NULL, 1, 'PRD', NULL, 0, 1); END;"),
-                {{QStringLiteral("ID"), id}, {QStringLiteral("PRODUTO"), o[2]}, {QStringLiteral("NUMERO"), number},
-                 {QStringLiteral("PESO"), peso}});
-            c->commit();
-            result.committed << number;
-        } catch (const db::DbError& e) {
-            ++result.failed;
-            if (result.error.isEmpty())
-                result.error = e.text();
-            try {
-                c->rollback();
-            } catch (const db::DbError&) {
-            }
+            const labels::TEtiqueta record = recordForBox(setup, terminal, port, i);
+            box.number = record.numeroCaixa;
+            box.weight = record.pesoLiquido;
+            const int printedBefore = printer->printed();
+            auto job = labels::TGeraEtiquetaTesteira::CriarEtq(record, false, station, printer);
+            job->aguardaTermino();
+            const labels::TEtiqueta done = job->etiqueta();
+            box.number = done.numeroCaixa;
+            box.recorded = done.idLoteEntradaGerado.isValid() && !done.idLoteEntradaGerado.isNull();
+            box.printed = printer->printed() > printedBefore;
+        } catch (const std::exception& e) {
+            result.messages << QString::fromUtf8(e.what());
         }
+        if (!box.recorded || !box.printed)
+            ++result.failed;
+        result.boxes.append(box);
     }
     result.seconds = clock.elapsed() / 1000.0;
+    result.messages << station->mensagens();
+    database.disconnect();
     return result;
 }
 

@@ -382,6 +382,74 @@ PGresult* PgBackend::exec(const QString& sql, const QVector<QByteArray>* values,
     return r;
 }
 
+static bool isDataStatement(const QString& sql)
+{
+    static const QRegularExpression first(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return first.match(sql).hasMatch();
+}
+
+void PgBackend::forgetPrepared()
+{
+    if (!prepared_.isEmpty() && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    else if (!prepared_.isEmpty() && PQstatus(conn_) == CONNECTION_OK)
+        for (const QByteArray& name : std::as_const(prepared_))
+            PQclear(PQexec(conn_, ("DEALLOCATE " + name).constData()));
+    prepared_.clear();
+}
+
+PGresult* PgBackend::execPrepared(const QString& sql, const QVector<QByteArray>& values,
+                                  const QVector<unsigned>& types, const QVector<int>& lengths,
+                                  const QVector<int>& formats)
+{
+    // A change of the session's schema or routines (or a reopened session) starts afresh.
+    if (preparedVersion_ != version_ || prepared_.size() >= 256) {
+        forgetPrepared();
+        preparedVersion_ = version_;
+    }
+    const QByteArray text = sql.toUtf8();
+    const int n = int(values.size());
+    QByteArray key = text;
+    key.append('\0').append(reinterpret_cast<const char*>(types.constData()), n * qsizetype(sizeof(unsigned)));
+    std::vector<const char*> pointers(size_t(n), nullptr);
+    for (int i = 0; i < n; ++i)
+        pointers[size_t(i)] = values[i].isNull() ? nullptr : values[i].constData();
+    for (int attempt = 0;; ++attempt) {
+        auto it = prepared_.constFind(key);
+        QByteArray name;
+        if (it != prepared_.cend()) {
+            name = it.value();
+        } else {
+            name = "etq_" + QByteArray::number(++preparedCount_);
+            PGresult* p = PQprepare(conn_, name.constData(), text.constData(), n,
+                                    n ? reinterpret_cast<const Oid*>(types.constData()) : nullptr);
+            ResultGuard prepared{p};
+            if (!p || PQresultStatus(p) != PGRES_COMMAND_OK)
+                fail(p, sql);
+            prepared_.insert(key, name);
+        }
+        PGresult* r = PQexecPrepared(conn_, name.constData(), n, n ? pointers.data() : nullptr,
+                                     n ? lengths.constData() : nullptr, n ? formats.constData() : nullptr, 0);
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return r;
+        ResultGuard guard{r};
+        // A table changed under the statement by another session ("cached plan must not change
+        // result type"): prepared again, once, where no transaction was spoilt by the failure.
+        const QByteArray state = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+        if (state == "0A000" || state == "26000") {
+            prepared_.remove(key);
+            if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+                PQclear(PQexec(conn_, ("DEALLOCATE " + name).constData()));
+                if (attempt == 0)
+                    continue;
+            }
+        }
+        fail(r, sql);
+    }
+}
+
 void PgBackend::execSimple(const QString& sql)
 {
     ResultGuard guard{exec(sql)};
@@ -521,7 +589,8 @@ ResultSet PgBackend::run(const PgTranslation& tr, const QVector<Param>& params)
         lengths << int(b.value.size());
         formats << b.format;
     }
-    ResultGuard guard{exec(tr.sql, &values, &types, &lengths, &formats)};
+    ResultGuard guard{!tr.isDdl && isDataStatement(tr.sql) ? execPrepared(tr.sql, values, types, lengths, formats)
+                                                           : exec(tr.sql, &values, &types, &lengths, &formats)};
     PGresult* r = guard.r;
     ResultSet rs;
     const int cols = PQnfields(r);
@@ -640,18 +709,28 @@ void PgBackend::savepoint(const QString& name)
 {
     ensureConnected();
     if (!inTransaction()) {
-        // PostgreSQL keeps savepoints only inside a transaction: the block gets one of its own.
+        // PostgreSQL keeps savepoints only inside a transaction: the block gets one of its own,
+        // which is all the savepoint it needs (undone by ROLLBACK, kept by COMMIT).
         execSimple(QStringLiteral("BEGIN"));
         implicitTransactions_ << name;
+        return;
     }
     execSimple(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name.toLower()));
 }
 
 void PgBackend::releaseSavepoint(const QString& name)
 {
-    execSimple(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name.toLower()));
-    if (implicitTransactions_.removeAll(name) > 0)
+    if (implicitTransactions_.removeAll(name) > 0) {
+        // A COMMIT of a failed transaction would roll it back and still answer success.
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            execSimple(QStringLiteral("ROLLBACK"));
+            settingsDirty_ = true;
+            throw DbError(QStringLiteral("ORA-02091: transaction rolled back: a statement of the block failed"));
+        }
         execSimple(QStringLiteral("COMMIT"));
+        return;
+    }
+    execSimple(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name.toLower()));
 }
 
 void PgBackend::rollbackToSavepoint(const QString& name)

@@ -65,6 +65,12 @@ private:
                     const QVector<unsigned>* types = nullptr, const QVector<int>* lengths = nullptr,
                     const QVector<int>* formats = nullptr);
     void execSimple(const QString& sql);
+    // A data statement (SELECT, INSERT, UPDATE, DELETE, WITH) through a server-side prepared
+    // statement kept for the session, so that the server parses and plans each statement text
+    // once per session rather than once per execution. Other statements go through exec().
+    pg_result* execPrepared(const QString& sql, const QVector<QByteArray>& values, const QVector<unsigned>& types,
+                            const QVector<int>& lengths, const QVector<int>& formats);
+    void forgetPrepared();
     std::shared_ptr<const PgTranslation> translate(const QString& sql);
     ResultSet run(const PgTranslation& tr, const QVector<Param>& params);
     [[noreturn]] void fail(pg_result* result, const QString& sql) const;
@@ -84,6 +90,10 @@ private:
         quint64 version = 0;
     };
     QHash<QString, Cached> translations_;
+
+    QHash<QByteArray, QByteArray> prepared_;   // statement text and parameter types -> name
+    quint64 preparedVersion_ = 0;              // version_ the prepared statements belong to
+    quint64 preparedCount_ = 0;
 };
 
 // Creates what Oracle's SQL needs in a database (orafce, the ETQ schema); needs a role

@@ -1,39 +1,40 @@
 #include "labels/job/PesosEtiqueta.h"
 
+#include "session/Peso.h"
+
 #include <cmath>
 
 namespace etq::labels {
 
-double arredonda3(double valor)
-{
-    const double escalado = std::fabs(valor) * 1000.0;
-    // A tiny nudge keeps values such as 1.0005 (stored a hair below) rounding up.
-    const double r = std::floor(escalado + 0.5 + 1e-9) / 1000.0;
-    return valor < 0 ? -r : r;
-}
+using session::Peso;
 
 void aplicaPesos(TEtiqueta& e, const PesagemEstacao& p)
 {
-    const auto r = arredonda3;
-    const double T = r(r(r(r(p.tara) - r(p.pesoCarretilha)) - r(p.pesoGancheira)) - r(p.pesoEmbalagemAgregado));
+    const auto g = [](double kg) { return Peso::deKg(kg); };
+    const Peso liquido = g(p.pesoGravar);
+    const Peso agregada = g(p.taraAgregada);
+    // The box's own tare: the station's total less the hanging equipment and the
+    // plastic packaging, which travel with the carcass or the product, not the box.
+    const Peso tara = g(p.tara) - g(p.pesoCarretilha) - g(p.pesoGancheira) - g(p.pesoEmbalagemAgregado);
     if (p.retornoPorPeca && p.pecas > 1) {
-        const double n = p.pecas;
-        e.pesoLiquido = r(p.pesoGravar / n);
-        e.pesoBruto = r((p.pesoGravar + p.taraAgregada) / n);
-        e.tara = r((T + r(p.taraAgregada)) / n);
-        e.taraEmbalagem = r(p.taraEmbalagem / n);
-        e.taraCaixa = r(p.pesoEmbalagemExterna / n);
+        const std::int64_t n = p.pecas;
+        e.pesoLiquido = liquido.divididoPor(n).kg();
+        e.pesoBruto = (liquido + agregada).divididoPor(n).kg();
+        e.tara = (tara + agregada).divididoPor(n).kg();
+        e.taraEmbalagem = g(p.taraEmbalagem).divididoPor(n).kg();
+        e.taraCaixa = g(p.pesoEmbalagemExterna).divididoPor(n).kg();
         e.qtdPC = 1;
         e.etiquetaRetornoMateriaPrima = true;
-        e.pesoRetornoMateriaPrima = p.pesoGravar;
+        e.pesoRetornoMateriaPrima = liquido.kg();
         e.qtdeEtiquetaRetorno = e.qtdEtiquetas;
         return;
     }
-    e.pesoLiquido = p.pesoGravar;
+    e.pesoLiquido = liquido.kg();
+    // The gross printed is the station's net plus the aggregated tare as they came.
     e.pesoBruto = p.pesoGravar + p.taraAgregada;
-    e.tara = T + r(p.taraAgregada);
-    e.taraEmbalagem = p.taraEmbalagem;
-    e.taraCaixa = p.pesoEmbalagemExterna;
+    e.tara = (tara + agregada).kg();
+    e.taraEmbalagem = g(p.taraEmbalagem).kg();
+    e.taraCaixa = g(p.pesoEmbalagemExterna).kg();
     e.qtdPC = int(std::trunc(p.quantidade));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The weights a new box carries, from what the station weighed: the net weight to record,
-// the tares the station knows and the piece count. Every rounding is to three decimals,
-// halves away from zero. A raw-material return by piece splits the weighing into one
-// label per piece.
+// the tares the station knows and the piece count. The arithmetic is made on whole grams
+// (session::Peso): each weight is taken to three decimals, halves away from zero, and
+// sums, differences and shares are exact on them. A raw-material return by piece splits
+// the weighing into one label per piece.
 #include "labels/TEtiqueta.h"
 
 namespace etq::labels {
@@ -22,9 +23,6 @@ struct PesagemEstacao {
     bool retornoPorPeca = false;
     int pecas = 0;                      // the piece count field (AdrockSpinEdit1)
 };
-
-// Rounds to three decimals, halves away from zero.
-double arredonda3(double valor);
 
 // Sets pesoLiquido, pesoBruto, tara, taraEmbalagem, taraCaixa and qtdPC (and, for a return
 // by piece, the raw-material return fields from the record's qtdEtiquetas).

@@ -6,6 +6,7 @@
 #include "labels/recording/RastreioOrigem.h"
 #include "labels/recording/ValoresParametro.h"
 #include "session/Lookups.h"
+#include "session/Peso.h"
 
 #include <QDebug>
 
@@ -23,6 +24,10 @@ QString texto(const QVariant& valor)
     const double d = valor.toDouble(&ok);
     return ok && valor.metaType().id() != QMetaType::QString ? numero(d) : valor.toString();
 }
+
+// Weights are compared on their three decimals (whole grams): a net of exactly a limit
+// is within it, whatever binary sum produced it.
+session::Peso g(double kg) { return session::Peso::deKg(kg); }
 
 QString dataCurta(const QDateTime& data) { return data.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -121,9 +126,9 @@ private:
             return falha(QStringLiteral("Informe o Produto!"), 35);
         if (e_.qtdPC == 0)
             return falha(QStringLiteral("Informe a Quantidade de Peças!"), 35);
-        if (e_.validaTara && e_.tara < 0)
+        if (e_.validaTara && g(e_.tara).negativo())
             return falha(QStringLiteral("Tara inválida, não pode ser negativa!"), 30);
-        if (e_.validaPeso && e_.pesoLiquido == 0)
+        if (e_.validaPeso && g(e_.pesoLiquido).zero())
             return falha(QStringLiteral("Peso inválido!") + CR + QStringLiteral("Peso 0(zerado)!"), 30);
         if (e_.validaQtdMinima && e_.qtdPC < e_.qtdPcMinima)
             return falha(QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!") + CR
@@ -136,7 +141,7 @@ private:
         situacaoItem();
         if (valida() && e_.OrdemProducaoGenerica)
             conclusaoItem();
-        if (valida() && e_.validaPesoMinimoMaximo && (e_.pesoLiquido > e_.pesoMaximo || e_.pesoLiquido < e_.pesoMinimo))
+        if (valida() && e_.validaPesoMinimoMaximo && (g(e_.pesoLiquido) > g(e_.pesoMaximo) || g(e_.pesoLiquido) < g(e_.pesoMinimo)))
             falha(QStringLiteral("Peso inválido!") + CR + QStringLiteral("Deve estar entre ")
                       + formataNumero(e_.pesoMinimo, QStringLiteral("0.000 Kg")) + QStringLiteral(" e ")
                       + formataNumero(e_.pesoMaximo, QStringLiteral("0.000 Kg")),
@@ -194,14 +199,15 @@ private:
             q.open();
             if (q.isEmpty() || q.fieldByName(QStringLiteral("SITUACAO")).asString() != QStringLiteral("A"))
                 return;
-            double produzido = 0;
+            // Weights and box counts alike are summed and compared on three decimals.
+            session::Peso produzido;
             if (e_.unidadeMedidaProduto != QStringLiteral("U"))
-                produzido = q.fieldByName(QStringLiteral("PESO")).asFloat()
-                            + (e_.etiquetaRetornoMateriaPrima ? e_.pesoRetornoMateriaPrima : e_.pesoLiquido);
+                produzido = g(q.fieldByName(QStringLiteral("PESO")).asFloat())
+                            + g(e_.etiquetaRetornoMateriaPrima ? e_.pesoRetornoMateriaPrima : e_.pesoLiquido);
             else
-                produzido = q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat()
-                            + (e_.etiquetaRetornoMateriaPrima ? e_.qtdEtiquetas : 1);
-            if (q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIR")).asFloat() >= produzido)
+                produzido = g(q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat()
+                              + (e_.etiquetaRetornoMateriaPrima ? e_.qtdEtiquetas : 1));
+            if (g(q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIR")).asFloat()) >= produzido)
                 return;
             db::Query conclui(atual_.nomeBanco());
             conclui.setSql(sql::concluiItem());
@@ -250,8 +256,8 @@ private:
         const TRastreioOrigem r = BuscaRastreioOrigem(atual_.nomeBanco(), e_.idRastreioOrigem);
         if (r.unidadeMedida.toUpper() != QStringLiteral("KG"))
             return;
-        const bool insuficiente = e_.etiquetaRetornoMateriaPrima ? r.saldoProduzir < e_.pesoRetornoMateriaPrima
-                                                                 : e_.pesoLiquido > r.saldoProduzir;
+        const bool insuficiente = e_.etiquetaRetornoMateriaPrima ? g(r.saldoProduzir) < g(e_.pesoRetornoMateriaPrima)
+                                                                 : g(e_.pesoLiquido) > g(r.saldoProduzir);
         if (!insuficiente)
             return;
         falha(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ")
@@ -272,7 +278,7 @@ private:
             q.setParam(QStringLiteral("id_tabela_pcp"), e_.idTabelaPcp);
             q.open();
             const double saldo = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("SALDO_RETORNO")).asFloat();
-            if (saldo - e_.pesoRetornoMateriaPrima < 0)
+            if ((g(saldo) - g(e_.pesoRetornoMateriaPrima)).negativo())
                 falha(QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "
                                      "necessário que exista ao menos ")
                           + formataNumero(e_.pesoRetornoMateriaPrima - saldo, QStringLiteral("#,##0.000"))

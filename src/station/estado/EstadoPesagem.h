@@ -18,6 +18,17 @@ struct EstadoPesagem {
     double taraAgregada = 0;
     double vUtilizaEmbalagemPlastica = 0;   // 1 = plastic packaging
     double taraExibida = 0;          // the tare lblTara shows
+    double peso_embalagem_externa = 0;   // outer packaging (or the order item's tare)
+    double tara_embalagem = 0;           // packaging tare of the tare query
+    double peso_embalagem_agregado = 0;  // plastic packaging, only with plastic
+
+    // The industrial recipient the box is weighed in, with its sticks.
+    double vtaraVara = 0;            // tare of one stick of the product
+    double vTaraTotalRecipiente = 0; // sticks plus the recipient
+    double vTaraTotalVara = 0;       // sticks only
+    double qtdeVara = 0;             // sticks typed (edtVaras)
+    double pesoRecipiente = 0;       // the chosen recipient's weight
+    double idRecipienteIndustrial = 0;   // the chosen recipient (0: none)
 
     int replicar = 0;                // 1 while "&Múltiplas Etiquetas" is ticked
     bool multiplas_etiquetas = false;

@@ -1,5 +1,6 @@
-// The station's handlers of the weighing confirmation and the tares. The confirm button
-// runs FluxoPesagem over what product entry found; the label request is PedidoEtiqueta.
+// The station's handlers of the weighing confirmation. The confirm button runs
+// FluxoPesagem over what product entry found; the label request is PedidoEtiqueta. The
+// tares and standard weights have their own files beside this one.
 #include "db/Query.h"
 #include "login/ContextoEstacao.h"
 #include "session/Lookups.h"
@@ -48,7 +49,7 @@ EntradaConfirmacao entradaConfirmacao(TF_ImpressaoEtiquetas& f)
     e.quantidadePecas = tela.AdrockSpinEdit1->value();
     e.liquidoExibido = tela.lblPesoLiq->text();
     e.taraExibida = tela.lblTara->text();
-    e.pesoPadraoVariavel = false;
+    e.pesoPadraoVariavel = tela.cbPesoPadraoVariavel->isChecked();
     e.pesoLiquidoProduto = Peso::deKg(det.PESO_LIQUIDO);
     e.variacaoMinima = Peso::deKg(det.VARIACAO_PESO_PADRAO_MINIMO);
     e.variacaoMaxima = Peso::deKg(det.VARIACAO_PESO_PADRAO_MAXIMO);
@@ -92,50 +93,5 @@ void TF_ImpressaoEtiquetas::VerificaQuantidadeProduzida()
     item.idTabelaPcp = dados.detalhes.ID_TABELA_PCP;
     station::VerificaQuantidadeProduzida(item);
 }
-
-void TF_ImpressaoEtiquetas::B_TaraClick()
-{
-    FuncaoIndisponivel(QStringLiteral("Alterar Tara Recipiente"));
-}
-
-void TF_ImpressaoEtiquetas::Atualiza_Tara()
-{
-    // The tare of the product being produced: its packaging (or the order item's tare),
-    // plastic packaging, and the trolley and hook of a carcass. Without a product only the
-    // recipient counts (none on this station yet).
-    EstadoPesagem& p = estado.pesagem;
-    p.p_tara = p.p_pesoCarretilha = p.p_pesoGancheira = p.taraAgregada = 0;
-    p.vUtilizaEmbalagemPlastica = 0;
-    std::optional<LinhaTara> linhaTara;
-    EquipamentoSuspensao suspensao;
-    if (fluxoProduto && fluxoProduto->dados().detalhes.aberto) {
-        const DetalhesProduto& det = fluxoProduto->dados().detalhes;
-        const int pecas = pesagem->AdrockSpinEdit1->isEnabled() ? pesagem->AdrockSpinEdit1->value() : 0;
-        linhaTara = lerLinhaTara(det.CODIGO_PRODUTO, det.ID_ITEM_TABELA_PCP, pecas);
-        QVariant empresa;
-        if (contexto.linha().isOpen() && !contexto.linha().isEmpty())
-            empresa = contexto.linha().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
-        suspensao = lerSuspensao({det.TIPO_CLASSIFICACAO, det.TARA_CARRETILHA, det.UTILIZA_GANCHEIRA, det.TARA_GANCHEIRA},
-                                 empresa);
-    }
-    const std::optional<Taras> taras = calculaTaras(linhaTara, suspensao, Peso());
-    if (!taras) {
-        session::Message m;
-        m.icon = session::MessageIcon::Warning;
-        m.text = QStringLiteral("O valor da tara não pode ser menor que zero! Verifique no cadastro do produto os "
-                                "pesos das embalagens e taras cadastradas!");
-        session::askOperator(m);
-        session::abortSilently();
-    }
-    p.p_tara = taras->p_tara.kg();
-    p.p_pesoCarretilha = taras->p_pesoCarretilha.kg();
-    p.p_pesoGancheira = taras->p_pesoGancheira.kg();
-    p.taraAgregada = taras->taraAgregada.kg();
-    p.vUtilizaEmbalagemPlastica = taras->vUtilizaEmbalagemPlastica;
-    p.taraExibida = p.p_tara;
-    pesagem->lblTara->setText(taras->p_tara.texto());
-}
-
-void TF_ImpressaoEtiquetas::ConfiguraPesoPadrao(int) {}
 
 } // namespace etq::station

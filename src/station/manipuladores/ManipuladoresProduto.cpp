@@ -67,10 +67,10 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& f)
     QObject::connect(fluxo, &FluxoProduto::habilitaBotoes, &f, [&f](bool s) { f.Habilita_Desabilita_Botoes(s); });
     auto copia = [&f] { copiaEstado(f.fluxoProduto->dados(), f.estado.produto); };
     QObject::connect(fluxo, &FluxoProduto::produtoCarregado, &f, copia);
-    // A new product brings its own tare.
+    // A new product brings its own tare, recipient and standard weight.
     QObject::connect(fluxo, &FluxoProduto::produtoCarregado, &f, [&f] {
         try {
-            f.Atualiza_Tara();
+            f.TarasDoProdutoEscolhido();
         } catch (const session::SilentAbort&) {
         }
     });

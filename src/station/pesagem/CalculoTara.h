@@ -23,6 +23,9 @@ struct LinhaTara {
     Peso tara_embalagem_prg;    // tare fixed on the order item (0: none)
     Peso tara_embalagem;
     Peso tara_total;            // the product's full packaging tare for the piece count
+    // Shown to the operator only.
+    Peso embalagem_individual;
+    Peso embalagem_coletiva;
 };
 
 // Hanging equipment: carcass products ("CCO") hang on a trolley and maybe a hook. The

@@ -24,6 +24,8 @@ std::optional<LinhaTara> lerLinhaTara(const QVariant& codigoProduto, const QVari
     l.tara_embalagem_prg = valor("TARA_EMBALAGEM_PRG");
     l.tara_embalagem = valor("TARA_EMBALAGEM");
     l.tara_total = valor("TARA_TOTAL");
+    l.embalagem_individual = valor("EMBALAGEM_INDIVIDUAL");
+    l.embalagem_coletiva = valor("EMBALAGEM_COLETIVA");
     return l;
 }
 

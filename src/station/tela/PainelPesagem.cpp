@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace etq::station {
 
 namespace {
@@ -107,11 +109,45 @@ PainelPesagem::PainelPesagem(QWidget* parent) : QGroupBox(parent)
     grade->addLayout(data, 3, 1, 1, 2);
 
     GroupBox2 = nomeado(new QGroupBox(QStringLiteral("Taras"), this), "GroupBox2");
-    auto* taras = new QHBoxLayout(GroupBox2);
+    // The total tare on top; the recipient panel joins below it.
+    auto* grupoTaras = new QVBoxLayout(GroupBox2);
+    auto* taras = new QHBoxLayout;
+    grupoTaras->addLayout(taras);
     taras->addWidget(new QLabel(QStringLiteral("Tara"), GroupBox2));
     lblTara = nomeado(new QLabel(QStringLiteral("0.000"), GroupBox2), "lblTara");
     lblTara->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     taras->addWidget(lblTara, 1);
+    // What the tare is made of.
+    const auto valorTara = [this](const char* nome) {
+        auto* l = nomeado(new QLabel(GroupBox2), nome);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto* embalagens = new QGridLayout;
+    embalagens->setHorizontalSpacing(2);
+    grupoTaras->addLayout(embalagens);
+    lblEmbalagem = valorTara("lblEmbalagem");
+    lblPlastico = valorTara("lblPlastico");
+    embalagens->addWidget(new QLabel(QStringLiteral("Embalagem"), GroupBox2), 0, 0);
+    embalagens->addWidget(lblEmbalagem, 0, 1);
+    embalagens->addWidget(new QLabel(QStringLiteral("Plástico"), GroupBox2), 1, 0);
+    embalagens->addWidget(lblPlastico, 1, 1);
+    pnlOutrasTaras = nomeado(new QFrame(GroupBox2), "pnlOutrasTaras");
+    auto* outras = new QGridLayout(pnlOutrasTaras);
+    outras->setContentsMargins(0, 0, 0, 0);
+    outras->setHorizontalSpacing(2);
+    lblIndividual = valorTara("lblIndividual");
+    lblColetiva = valorTara("lblColetiva");
+    lblCarretilha = valorTara("lblCarretilha");
+    lblGancheira = valorTara("lblGancheira");
+    int linhaOutras = 0;
+    for (auto [titulo, valor] : {std::pair{"Individual", lblIndividual}, std::pair{"Coletiva", lblColetiva},
+                                 std::pair{"Carretilha", lblCarretilha}, std::pair{"Gancheira", lblGancheira}}) {
+        outras->addWidget(new QLabel(QString::fromUtf8(titulo), pnlOutrasTaras), linhaOutras, 0);
+        valor->setParent(pnlOutrasTaras);
+        outras->addWidget(valor, linhaOutras++, 1);
+    }
+    grupoTaras->addWidget(pnlOutrasTaras);
     grade->addWidget(GroupBox2, 4, 0);
 
     auto* pesos = new QGridLayout;
@@ -121,17 +157,24 @@ PainelPesagem::PainelPesagem(QWidget* parent) : QGroupBox(parent)
     lblPesoLiq = peso("lblPesoLiq", this);
     pesos->addWidget(lblPesoBruto, 1, 0);
     pesos->addWidget(lblPesoLiq, 1, 1);
-    grade->addLayout(pesos, 4, 1, 1, 3);
+    grade->addLayout(pesos, 4, 1, 1, 3, Qt::AlignTop);
 
     CheckBox1 = nomeado(new QCheckBox(QStringLiteral("&Múltiplas Etiquetas"), this), "CheckBox1");
     CheckBox2 = nomeado(new QCheckBox(QStringLiteral("&Pesagem Automática"), this), "CheckBox2");
     CheckBox2->setToolTip(QStringLiteral("Registra a pesagem automaticamente assim que a balança é estabilizada"));
     CheckBox5 = nomeado(new QCheckBox(QStringLiteral("Peso Padrão"), this), "CheckBox5");
+    cbPesoPadraoVariavel = nomeado(new QCheckBox(QStringLiteral("&Peso Padrão Variável"), this), "cbPesoPadraoVariavel");
+    cbPesoPadraoVariavel->hide();
     ndtPesoPadrao = nomeado(new dialogs::TNumEdit(this), "ndtPesoPadrao");
+    ndtPesoPadrao->setDecimals(3);
+    ndtPesoPadrao->setAlignment(Qt::AlignRight);
+    // Enter in the standard weight is the station's own (it takes the weight).
+    ndtPesoPadrao->setProperty("etqOwnEnter", true);
     auto* opcoes = new QHBoxLayout;
     opcoes->addWidget(CheckBox1);
     opcoes->addWidget(CheckBox2);
     opcoes->addWidget(CheckBox5);
+    opcoes->addWidget(cbPesoPadraoVariavel);
     opcoes->addWidget(ndtPesoPadrao);
     opcoes->addStretch(1);
     grade->addLayout(opcoes, 5, 0, 1, 4);

@@ -1,0 +1,131 @@
+// The entry fields product entry sets up: slaughter-lot panel, print date, internal-label
+// requirement, shelf check and the piece quantity.
+#include "station/FluxoProdutoWidgets.h"
+
+#include "session/Lookups.h"
+#include "session/Operator.h"
+#include "station/codigos/EtiquetaInterna.h"
+#include "station/produto/RegrasProduto.h"
+#include "station/produto/VerificacoesProduto.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+
+namespace etq::station {
+
+using namespace widgets_produto;
+using session::Message;
+using session::MessageIcon;
+using session::MessageStyle;
+
+// --- Slaughter-lot panel and print date
+
+void FluxoProduto::ExibePainelLoteAbate()
+{
+    const ContextoProduto c = contexto_();
+    bool mostra = dados_.detalhes.aberto && dados_.detalhes.LOTE_ABATE_ETIQUETA == 1;
+    if (mostra && c.loteAbateEtiquetaOpDestino == 1) {
+        const auto d = destinoAbate(dados_.detalhes.ID_ORDEM_VENDA);
+        mostra = d && d->LOTE_ABATE_TESTEIRA == 1;
+    }
+    dados_.pnlLoteAbateVisivel = mostra;
+    for (const char* p : {"pnlLoteAbate", "pnlResumoLote"})
+        if (QWidget* x = w<QWidget>(p))
+            x->setVisible(mostra);
+    QWidget* q = w<QWidget>("AdrockSpinEdit1");
+    if (mostra) {
+        somenteLeitura(q, true);
+        pinta(q, false);
+    } else {
+        const bool editavel = c.informarQtdePecas == 1 && dados_.detalhes.EXIGE_ETIQUETA_INTERNA != 1;
+        somenteLeitura(q, !editavel);
+        pinta(q, editavel);
+    }
+}
+
+void FluxoProduto::ConfiguraDataImpressao()
+{
+    const ContextoProduto c = contexto_();
+    dados_.permite_alterar_data_impressa = usuarioAlteraDataImpressa(session::UsuarioBanco());
+    dados_.dataImpressaoHabilitada =
+        dataImpressaoAlteravel(c.origemLogin == QLatin1String("T"), c.permiteAltDtImpresSdPrd,
+                               !dados_.detalhes.DATA_ETIQUETA.isNull(), dados_.permite_alterar_data_impressa,
+                               dados_.DataProducaoDataAbate, dados_.leituraEtiquetaPorcionado);
+    if (auto* marca = w<QAbstractButton>("Checkbox_Data")) {
+        marca->setEnabled(dados_.dataImpressaoHabilitada);
+        marca->setChecked(dados_.dataImpressaoHabilitada);
+    }
+    auto* data = w<QDateTimeEdit>("AdrockDateTimeEdit1");
+    if (dados_.leituraEtiquetaPorcionado) {
+        dados_.dataImpressao = dados_.etiquetaPorcionado.dataProducao;
+        dados_.dataImpressaoFixa = true;
+        if (data) {
+            data->setDateTime(dados_.dataImpressao);
+            data->setEnabled(false);
+        }
+        if (auto* fixa = w<QAbstractButton>("cbDataFixa"))
+            fixa->setChecked(true);
+    } else if (dados_.DataProducaoDataAbate) {
+        dados_.dataImpressao = dados_.detalhes.DATA_ABATE.isNull() ? session::DataHoraServidor()
+                                                                    : dados_.detalhes.DATA_ABATE.toDateTime();
+        if (data)
+            data->setDateTime(dados_.dataImpressao);
+    }
+    if (QWidget* grupo = w<QWidget>("gbRastreabilidadePc"))
+        grupo->setVisible(dados_.utilizaControlePC);
+}
+
+bool FluxoProduto::VerificaEtiquetaInterna(bool abrirConferencia)
+{
+    dados_.vProdutoExigeLeituraEtiqueta = dados_.detalhes.aberto && dados_.detalhes.EXIGE_ETIQUETA_INTERNA == 1;
+    if (dados_.vProdutoExigeLeituraEtiqueta
+        && (abrirConferencia || ehEtiquetaInterna(dados_.captura.codigoProtudoEtiquetaInterna)))
+        emit conferenciaEtiquetasSolicitada();
+    return dados_.vProdutoExigeLeituraEtiqueta;
+}
+
+void FluxoProduto::VerificaPrateleira()
+{
+    const ContextoProduto c = contexto_();
+    const auto p = verificaPrateleira(c.origemLogin, c.empresa, dados_.codigo_produto_new);
+    dados_.controla_prateleira = p.controla;
+    dados_.tipo_prateleira = p.tipo;
+}
+
+// --- Piece quantity
+
+void FluxoProduto::AdrockSpinEdit1Enter()
+{
+    if (!textoCampo().isEmpty())
+        return;
+    mensagemPadrao(QStringLiteral("Operação não permitida!\nInforme o produto que será produzido."), 15);
+    focaCampo();
+}
+
+void FluxoProduto::AdrockSpinEdit1Exit()
+{
+    if (textoCampo().isEmpty())
+        return;
+    const int n = quantidade();
+    dados_.quantidadePecas = n;
+    const double min = dados_.detalhes.QTD_MINIMA_PECAS;
+    const double max = dados_.detalhes.QTD_MAXIMA_PECAS;
+    if (quantidadeNoIntervalo(n, min, max) || !dados_.validaQtdePeca)
+        return;
+    Message m;
+    m.style = MessageStyle::StationDialog;
+    m.caption = QStringLiteral("A quantidade de peças informada está fora do intervalo configurado em Programação de "
+                               "Produção - Detalhes Programação de Produção - Aba - Produtos a Produzir (%1 a %2) !")
+                    .arg(min)
+                    .arg(max);
+    m.fontSize = 13;
+    m.errorSound = true;
+    session::askOperator(m);
+    if (dados_.detalhes.LOTE_ABATE_ETIQUETA != 0) {
+        defineQuantidade(0, dados_.quantidadeEditavel, false);
+    } else if (QWidget* q = w<QWidget>("AdrockSpinEdit1")) {
+        q->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace etq::station
