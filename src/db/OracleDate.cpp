@@ -10,6 +10,17 @@ namespace etq::db {
 namespace {
 constexpr qint64 kEpochJulianDay = 2415019; // QDate(1899, 12, 30).toJulianDay()
 constexpr double kMsecsPerDay = 86400000.0;
+
+// With TZ unset, the C library looks at the system's zone file again on every local-time
+// conversion Qt asks for (a stat per date read or written). Naming that same file makes
+// it read once: the zone is the same, only a change of the system's zone while the
+// process runs is no longer followed. Qt takes ":/etc/localtime" as the system zone too.
+// Set before main(), while no other thread can read the environment.
+[[maybe_unused]] const bool kLocalZoneNamed = [] {
+    if (qEnvironmentVariableIsSet("TZ"))
+        return false;
+    return qputenv("TZ", ":/etc/localtime");
+}();
 } // namespace
 
 double toDayNumber(const QDateTime& value)

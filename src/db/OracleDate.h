@@ -2,6 +2,9 @@
 // Dates are stored as day numbers: whole days since 30/12/1899 plus the time of day as
 // the fraction. Integer days fall on midnight, so date arithmetic (date ± days,
 // date − date), comparison, ordering, TRUNC and ROUND work on the plain numbers.
+// Day numbers are local time. A process that links this names its local zone once at
+// start (TZ=:/etc/localtime when TZ is unset), so a conversion does not re-read the
+// zone file (OracleDate.cpp).
 #include <QDateTime>
 
 namespace etq::db {

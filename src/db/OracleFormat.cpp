@@ -57,6 +57,10 @@ double truncDigits(double value, int digits)
         const double f = std::pow(10.0, -digits);
         return std::trunc(value / f) * f;
     }
+    // No decimals: the whole part, exactly what cutting the text at its point gives (the
+    // shortest text of a fraction never reads as a whole number).
+    if (digits == 0)
+        return std::trunc(value);
     // Cut the decimal text, so 0.29 truncated to 2 digits stays 0.29.
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     const int dot = int(text.indexOf(u'.'));

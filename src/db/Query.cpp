@@ -52,6 +52,7 @@ void Query::clearSql()
 
 void Query::rebuildParams()
 {
+    text_ = sql_.join(QLatin1Char('\n'));
     QVector<Param> rebuilt;
     for (const QString& name : parameterNames(sqlText())) {
         Param p{name, {}};

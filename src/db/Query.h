@@ -35,7 +35,7 @@ public:
     // --- SQL text. Every change closes the query and rebuilds the parameter list,
     //     keeping the values of names still present.
     QStringList sql() const { return sql_; }
-    QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
+    QString sqlText() const { return text_; }
     void setSql(const QStringList& lines);
     void setSql(const QString& text);
     void addSql(const QString& line);
@@ -94,6 +94,7 @@ private:
     Database* database_ = nullptr;
     Connection* connection_ = nullptr;
     QStringList sql_;
+    QString text_; // sql_ joined by line breaks, kept as sql_ changes
     QVector<Param> params_;
     std::vector<FieldDef> columns_;
     std::vector<std::vector<QVariant>> rows_;

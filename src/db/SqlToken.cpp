@@ -1,5 +1,6 @@
 #include "db/SqlToken.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace etq::db {
@@ -139,10 +140,11 @@ std::vector<Token> significantTokens(const QString& text)
     return out;
 }
 
-QStringList parameterNames(const QString& s)
+namespace {
+
+QStringList scanParameterNames(const QString& s)
 {
-    // The same rules as tokenize(), without building tokens: this runs every time a
-    // query's text is set.
+    // The same rules as tokenize(), without building tokens.
     QStringList names;
     const int n = int(s.size());
     int i = 0;
@@ -191,6 +193,27 @@ QStringList parameterNames(const QString& s)
         } else {
             ++i;
         }
+    }
+    return names;
+}
+
+} // namespace
+
+QStringList parameterNames(const QString& s)
+{
+    // This runs every time a query's text is set, and the same texts come back (the same
+    // statements run for every box): the names of the texts seen last are kept per thread.
+    constexpr qsizetype kLongestKept = 64 * 1024;
+    constexpr qsizetype kTextsKept = 256;
+    thread_local QHash<QString, QStringList> known;
+    const auto it = known.constFind(s);
+    if (it != known.cend())
+        return *it;
+    QStringList names = scanParameterNames(s);
+    if (s.size() <= kLongestKept) {
+        if (known.size() >= kTextsKept)
+            known.clear();
+        known.insert(s, names);
     }
     return names;
 }

@@ -73,14 +73,22 @@ int SqliteBackend::authorize(void* self, int action, const char* a1, const char*
     }
 }
 
-void SqliteBackend::refuseAdministrative(const QString& sqliteSql)
+QString SqliteBackend::administrativeWord(const QString& sqliteSql)
 {
     const std::vector<Token> t = significantTokens(sqliteSql);
     if (t.empty())
-        return;
+        return {};
     for (const char* word : {"ATTACH", "DETACH", "VACUUM", "PRAGMA"})
         if (t.front().isWord(QString::fromLatin1(word)))
-            insufficientPrivileges(QString::fromLatin1(word));
+            return QString::fromLatin1(word);
+    return {};
+}
+
+void SqliteBackend::refuseAdministrative(const QString& sqliteSql)
+{
+    const QString word = administrativeWord(sqliteSql);
+    if (!word.isEmpty())
+        insufficientPrivileges(word);
 }
 
 void SqliteBackend::checkNesting(const QString& sql)

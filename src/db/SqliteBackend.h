@@ -80,7 +80,15 @@ private:
     };
     const QVector<ColumnInfo>& columnsOf(const QString& schema, const QString& table) const;
 
-    std::shared_ptr<const Translation> translate(const QString& sql);
+    struct CachedTranslation {
+        std::shared_ptr<const Translation> translation;
+        quint64 version = 0;
+        // The first of its statements that manages the database files (refused to
+        // session SQL), -1 for none: worked out once per text, not on every run.
+        int firstAdministrative = -1;
+    };
+    // The translation of a text, made (and its nesting checked) when it is not cached.
+    CachedTranslation translate(const QString& sql);
     bool ensureSchema(const QString& schema, bool create);
     void attach(const QString& schema);
     QString schemaPath(const QString& schema) const;
@@ -98,6 +106,8 @@ private:
     // Refuses statements that manage the database files rather than data (ATTACH, DETACH,
     // VACUUM, PRAGMA) in session SQL.
     static void refuseAdministrative(const QString& sqliteSql);
+    // The first word of such a statement (ATTACH, ...), empty for any other.
+    static QString administrativeWord(const QString& sqliteSql);
     void beginWriting();
     [[noreturn]] void failBusy() const;
     void schemaChanged();
@@ -121,20 +131,20 @@ private:
     QHash<QString, qint64> missingSchemas_; // name -> when it was found missing (ms)
     quint64 version_ = 0;
 
-    struct CachedTranslation {
-        std::shared_ptr<const Translation> translation;
-        quint64 version = 0;
-    };
     QHash<QString, CachedTranslation> translations_;
     QHash<QString, sqlite3_stmt*> statements_;
-    // Result columns of a cached statement (names made unique, kinds), for the
-    // translation they were worked out with.
-    struct ColumnShape {
+    // What a cached statement's runs share, for the translation it was worked out with:
+    // the source of each parameter (an index into the translation's paramNames, or one of
+    // the marks below) and the result columns (names made unique, kinds).
+    struct StatementShape {
+        static constexpr int kUnbound = -1; // left NULL
+        static constexpr int kRownum = -2;  // the run's ROWNUM counters
         std::shared_ptr<const Translation> translation;
+        std::vector<int> places;
         std::vector<FieldDef> columns;
         std::vector<ExprKind> kinds;
     };
-    QHash<sqlite3_stmt*, ColumnShape> shapes_;
+    QHash<sqlite3_stmt*, StatementShape> shapes_;
     mutable QHash<QString, QVector<ColumnInfo>> columns_;
     std::unique_ptr<SequenceStore> sequences_;
     QHash<QString, qint64> currentValues_;

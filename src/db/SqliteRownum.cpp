@@ -3,6 +3,9 @@
 //   ETQ_ROWNUM_NEXT(state, k)       the number the current row gets if it passes (WHERE)
 //   ETQ_ROWNUM_PASS(state, k, cond) counts the row when cond holds; the WHERE's last word
 //   ETQ_ROWNUM(state, k)            the number the current row got (select list, ORDER BY)
+//   ETQ_ROWNUM_START(state, k)      sets the counter to zero and gives -1; the block's LIMIT,
+//                                   which SQLite evaluates at the start of every run of the
+//                                   block (each run of a correlated subquery)
 #include "db/DbError.h"
 #include "db/SqliteBackend.h"
 
@@ -46,6 +49,15 @@ void rownumPass(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, holds ? 1 : 0);
 }
 
+void rownumStart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    qint64* c = counter(ctx, argv);
+    if (!c)
+        return;
+    *c = 0;
+    sqlite3_result_int64(ctx, -1);
+}
+
 } // namespace
 
 void registerRownumFunctions(sqlite3* db)
@@ -54,7 +66,8 @@ void registerRownumFunctions(sqlite3* db)
         const char* name;
         int argc;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    } functions[] = {{"ETQ_ROWNUM_NEXT", 2, rownumNext}, {"ETQ_ROWNUM", 2, rownumCurrent}, {"ETQ_ROWNUM_PASS", 3, rownumPass}};
+    } functions[] = {{"ETQ_ROWNUM_NEXT", 2, rownumNext}, {"ETQ_ROWNUM", 2, rownumCurrent}, {"ETQ_ROWNUM_PASS", 3, rownumPass},
+                   {"ETQ_ROWNUM_START", 2, rownumStart}};
     for (const auto& f : functions)
         if (sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8, nullptr, f.fn, nullptr, nullptr, nullptr) !=
             SQLITE_OK)

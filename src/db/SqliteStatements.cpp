@@ -15,16 +15,23 @@ using namespace sqliteimpl;
 
 // ------------------------------------------------------------ statements
 
-std::shared_ptr<const Translation> SqliteBackend::translate(const QString& sql)
+SqliteBackend::CachedTranslation SqliteBackend::translate(const QString& sql)
 {
     auto it = translations_.find(sql);
     if (it != translations_.end() && it->version == version_)
-        return it->translation;
+        return *it;
+    // A text that was translated once passed this check already.
+    checkNesting(sql);
     if (translations_.size() > 512)
         translations_.clear();
-    auto tr = std::make_shared<const Translation>(translateOracle(sql, *this));
-    translations_.insert(sql, CachedTranslation{tr, version_});
-    return tr;
+    CachedTranslation entry{std::make_shared<const Translation>(translateOracle(sql, *this)), version_};
+    for (int i = 0; i < entry.translation->statements.size(); ++i)
+        if (!administrativeWord(entry.translation->statements[i]).isEmpty()) {
+            entry.firstAdministrative = i;
+            break;
+        }
+    translations_.insert(sql, entry);
+    return entry;
 }
 
 sqlite3_stmt* SqliteBackend::prepare(const QString& sql, bool* cached)
@@ -106,42 +113,28 @@ ResultSet SqliteBackend::run(const QString& sql, const std::shared_ptr<const Tra
 
     RownumCounters rownum(size_t(tr.rownumCounters), 0);
     const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 1; i <= count; ++i) {
-        // The rewriter names its parameters ?1..?N.
-        const char* name = sqlite3_bind_parameter_name(stmt, i);
-        const int index = name ? std::atoi(name + 1) : 0;
-        if (index < 1 || index > tr.paramNames.size())
-            continue;
-        const QString& pname = tr.paramNames[index - 1];
-        if (pname == QLatin1String(kRownumParam)) {
-            sqlite3_bind_pointer(stmt, i, &rownum, kRownumPointerType, nullptr);
-            continue;
-        }
-        // Callers mostly pass the parameters in the order of the text: try that place first.
-        const Param* found = nullptr;
-        if (index - 1 < params.size() && params[index - 1].name.compare(pname, Qt::CaseInsensitive) == 0)
-            found = &params[index - 1];
-        else
-            for (const Param& p : params)
-                if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
-                    found = &p;
-                    break;
-                }
-        bindValue(stmt, i, found ? found->value : QVariant());
-    }
-
-    ResultSet rs;
     const int cols = last ? sqlite3_column_count(stmt) : 0;
-    // Names and kinds of a statement's columns depend on the statement only; they are
-    // worked out on its first run and kept while the schema stays as it is.
-    const ColumnShape* shape = nullptr;
-    if (cached && cols > 0) {
+    // Where the statement's parameters come from and the names and kinds of its columns
+    // depend on the statement only; they are worked out on its first run and kept while
+    // the schema stays as it is.
+    const StatementShape* shape = nullptr;
+    if (cached) {
         const auto known = shapes_.constFind(stmt);
-        if (known != shapes_.cend() && known->translation.get() == &tr)
+        if (known != shapes_.cend() && known->translation.get() == &tr && int(known->columns.size()) == cols)
             shape = &*known;
     }
-    ColumnShape fresh;
+    StatementShape fresh;
     if (!shape) {
+        fresh.places.assign(size_t(std::max(count, 0)), StatementShape::kUnbound);
+        for (int i = 1; i <= count; ++i) {
+            // The rewriter names its parameters ?1..?N.
+            const char* name = sqlite3_bind_parameter_name(stmt, i);
+            const int index = name ? std::atoi(name + 1) : 0;
+            if (index < 1 || index > tr.paramNames.size())
+                continue;
+            fresh.places[size_t(i - 1)] =
+                tr.paramNames[index - 1] == QLatin1String(kRownumParam) ? StatementShape::kRownum : index - 1;
+        }
         fresh.columns.resize(size_t(std::max(cols, 0)));
         fresh.kinds.assign(size_t(std::max(cols, 0)), ExprKind::Unknown);
         for (int c = 0; c < cols; ++c) {
@@ -154,13 +147,36 @@ ResultSet SqliteBackend::run(const QString& sql, const std::shared_ptr<const Tra
             fresh.columns[size_t(c)].kind = k == ExprKind::Unknown ? FieldKind::Other : fieldKindOf(k);
         }
         makeColumnNamesUnique(fresh.columns);
-        if (cached && cols > 0) {
+        if (cached) {
             fresh.translation = translation;
             shape = &*shapes_.insert(stmt, std::move(fresh));
         } else {
             shape = &fresh;
         }
     }
+    for (int i = 1; i <= count; ++i) {
+        const int place = shape->places[size_t(i - 1)];
+        if (place == StatementShape::kUnbound)
+            continue;
+        if (place == StatementShape::kRownum) {
+            sqlite3_bind_pointer(stmt, i, &rownum, kRownumPointerType, nullptr);
+            continue;
+        }
+        const QString& pname = tr.paramNames[place];
+        // Callers mostly pass the parameters in the order of the text: try that place first.
+        const Param* found = nullptr;
+        if (place < params.size() && params[place].name.compare(pname, Qt::CaseInsensitive) == 0)
+            found = &params[place];
+        else
+            for (const Param& p : params)
+                if (p.name.compare(pname, Qt::CaseInsensitive) == 0) {
+                    found = &p;
+                    break;
+                }
+        bindValue(stmt, i, found ? found->value : QVariant());
+    }
+
+    ResultSet rs;
     rs.columns = shape->columns;
     std::vector<ExprKind> declKinds = shape->kinds;
     for (int c = 0; c < cols; ++c) {
@@ -225,8 +241,8 @@ ResultSet SqliteBackend::executeInternal(const QString& sql, const QVector<Param
 
 ResultSet SqliteBackend::executeAs(const QString& sql, const QVector<Param>& params, bool internal)
 {
-    checkNesting(sql);
-    const std::shared_ptr<const Translation> shared = translate(sql); // held: running may clear the cache
+    const CachedTranslation translated = translate(sql);
+    const std::shared_ptr<const Translation>& shared = translated.translation; // held: running may clear the cache
     const Translation& tr = *shared;
     switch (tr.kind) {
     case Translation::Kind::Noop:
@@ -256,7 +272,7 @@ ResultSet SqliteBackend::executeAs(const QString& sql, const QVector<Param>& par
     ResultSet rs;
     try {
         for (int i = 0; i < tr.statements.size(); ++i) {
-            if (!internal)
+            if (!internal && i == translated.firstAdministrative)
                 refuseAdministrative(tr.statements[i]);
             rs = run(tr.statements[i], shared, params, i == tr.statements.size() - 1, internal);
         }

@@ -8,6 +8,7 @@
 #include "dialogs/TF_PesquisaGlobal5.h"
 #include "dialogs/TF_PesquisaGlobal5Report.h"
 #include "dialogs/WidgetOperator.h"
+#include "labels/job/TGeraEtiquetaTesteira.h"
 #include "login/FabricaEstacao.h"
 #include "login/TF_ImpressaoEtiquetasLogin.h"
 #include "module/FormatoData.h"
@@ -20,6 +21,8 @@
 #include "station/TF_ImpressaoEtiquetas.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -67,6 +70,25 @@ void libera(T*& referencia)
     T* objeto = referencia;
     referencia = nullptr;
     delete objeto;
+}
+
+// Label jobs run on threads of their own against the module's database, and a job asked
+// for just before the host releases the module must still record its box and print its
+// label: the module is released only once every job has ended. A job may be waiting for
+// this thread (a message the operator must close), so events keep running meanwhile.
+void aguardaEtiquetas()
+{
+    QElapsedTimer espera;
+    espera.start();
+    bool avisado = false;
+    while (!labels::TGeraEtiquetaTesteira::aguardaTodos(50)) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (!avisado && espera.elapsed() > 10000) {
+            qWarning() << "LibExit: aguardando o término das etiquetas em impressão";
+            avisado = true;
+        }
+    }
 }
 
 QStringList linhasParametros(const QString& texto)
@@ -156,6 +178,7 @@ void Ex_F_ImpressaoEtiquetasLogin(void*, bool modal)
 
 void LibExit()
 {
+    aguardaEtiquetas();
     libera(F_PesquisaGlobal);
     libera(F_PesquisaGlobal2);
     libera(F_PesquisaGlobal5);

@@ -46,7 +46,8 @@ void DBSync(void* ignorado1, void* conexao, void* ignorado3);
 // screen; it closes by itself and is destroyed when the module is unloaded.
 void Ex_F_ImpressaoEtiquetasLogin(void* ignorado, bool modal);
 
-// Releases the module-wide objects in their order, whether or not the station was opened.
+// Releases the module-wide objects in their order, whether or not the station was opened,
+// once every label job has ended (a job started just before still records and prints).
 void LibExit();
 
 // Unload: destroys login forms still left from non-modal calls.

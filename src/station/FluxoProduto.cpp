@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -36,11 +38,23 @@ FluxoProduto::FluxoProduto(QWidget* formulario, std::function<ContextoProduto()>
 
 void FluxoProduto::liga(bool botoes)
 {
-    for (const char* nome : {"Edit2", "AdrockSpinEdit1", "edtEtiqueta"})
+    for (const char* nome : {"Edit2", "AdrockSpinEdit1", "edtEtiqueta", "AdrockDateTimeEdit1", "cxDataAbateRep",
+                             "lblDataImpressao", "lblFixar"})
         if (QWidget* c = w<QWidget>(nome))
             c->installEventFilter(this);
     if (auto* campo = w<QLineEdit>("Edit2"))
         connect(campo, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+    if (auto* marca = w<QAbstractButton>("Checkbox_Data"))
+        connect(marca, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { Checkbox_DataClick(); }); });
+    // A date the operator changes (the station's own refreshes of the date are no change).
+    for (const char* nome : {"AdrockDateTimeEdit1", "cxDataAbateRep"})
+        if (auto* data = w<QDateTimeEdit>(nome))
+            connect(data, &QDateTimeEdit::dateTimeChanged, this, [this, data] {
+                const bool calendario = data->calendarPopup() && data->calendarWidget()
+                                        && data->calendarWidget()->isVisible();
+                if (data->hasFocus() || calendario)
+                    dialogs::guarded([this] { AdrockDateTimeEdit1PropertiesChange(); });
+            });
     if (!botoes)
         return;
     if (auto* b = w<QAbstractButton>("SpeedButton1"))
@@ -183,6 +197,23 @@ bool FluxoProduto::eventFilter(QObject* watched, QEvent* event)
                 focaCampo();
                 return true;
             }
+        }
+    } else if (nome == QLatin1String("AdrockDateTimeEdit1") || nome == QLatin1String("cxDataAbateRep")) {
+        if (event->type() == QEvent::FocusOut) {
+            const auto razao = static_cast<QFocusEvent*>(event)->reason();
+            if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+                if (nome == QLatin1String("AdrockDateTimeEdit1"))
+                    dialogs::guarded([this] { AdrockDateTimeEdit1Exit(); });
+                else
+                    emit dataConfirmada();
+            }
+        }
+    } else if (nome == QLatin1String("lblDataImpressao") || nome == QLatin1String("lblFixar")) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (nome == QLatin1String("lblDataImpressao"))
+                dialogs::guarded([this] { lblDataImpressaoClick(); });
+            else
+                dialogs::guarded([this] { lblFixarClick(); });
         }
     } else if (nome == QLatin1String("edtEtiqueta")) {
         if (event->type() == QEvent::FocusOut) {

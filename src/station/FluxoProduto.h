@@ -66,6 +66,19 @@ public:
     void b_pararClick();
     void ExibePainelLoteAbate();
     void ConfiguraDataImpressao();
+    // The print date: its check box, the labels that toggle boxes, a change, and leaving
+    // the field (a date after the server's day is refused and the field keeps the focus).
+    void Checkbox_DataClick();
+    void lblDataImpressaoClick();
+    void lblFixarClick();
+    void AdrockDateTimeEdit1PropertiesChange();
+    // False when leaving the field is refused.
+    bool AdrockDateTimeEdit1Exit();
+    // Opens the traceability figures of an order item and shows them (errors leave the
+    // display empty).
+    void BuscaRastreabilidade(const QString& codigo_produto, const QVariant& id_item_tabela_pcp);
+    // Opens them again for the same item, as after each label of a job.
+    void ReabreRastreabilidade();
     bool VerificaEtiquetaInterna(bool abrirConferencia);
     void VerificaPrateleira();
     // A serial reader's packet for the product field.
@@ -90,6 +103,10 @@ signals:
     void confirmaPesagemAutomatica();
     // The product requires internal labels: the label conference is to be opened.
     void conferenciaEtiquetasSolicitada();
+    // The print date (or the slaughter date) was changed: the reading in progress no longer
+    // counts. And the operator left a date field with a date that stands.
+    void dataAlterada();
+    void dataConfirmada();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +125,7 @@ private:
     void aplicaNovoProduto(const ContextoProduto& c);
     void entradaProduto();
     bool campoHabilitado() const;
+    void mostraRastreabilidade();
 
     QWidget* formulario_;
     std::function<ContextoProduto()> contexto_;

@@ -1,5 +1,5 @@
-// The entry fields product entry sets up: slaughter-lot panel, print date, internal-label
-// requirement, shelf check and the piece quantity.
+// The entry fields product entry sets up: slaughter-lot panel, internal-label requirement,
+// shelf check, piece quantity and the traceability-pieces figures.
 #include "station/FluxoProdutoWidgets.h"
 
 #include "session/Lookups.h"
@@ -18,7 +18,7 @@ using session::Message;
 using session::MessageIcon;
 using session::MessageStyle;
 
-// --- Slaughter-lot panel and print date
+// --- Slaughter-lot panel
 
 void FluxoProduto::ExibePainelLoteAbate()
 {
@@ -41,38 +41,6 @@ void FluxoProduto::ExibePainelLoteAbate()
         somenteLeitura(q, !editavel);
         pinta(q, editavel);
     }
-}
-
-void FluxoProduto::ConfiguraDataImpressao()
-{
-    const ContextoProduto c = contexto_();
-    dados_.permite_alterar_data_impressa = usuarioAlteraDataImpressa(session::UsuarioBanco());
-    dados_.dataImpressaoHabilitada =
-        dataImpressaoAlteravel(c.origemLogin == QLatin1String("T"), c.permiteAltDtImpresSdPrd,
-                               !dados_.detalhes.DATA_ETIQUETA.isNull(), dados_.permite_alterar_data_impressa,
-                               dados_.DataProducaoDataAbate, dados_.leituraEtiquetaPorcionado);
-    if (auto* marca = w<QAbstractButton>("Checkbox_Data")) {
-        marca->setEnabled(dados_.dataImpressaoHabilitada);
-        marca->setChecked(dados_.dataImpressaoHabilitada);
-    }
-    auto* data = w<QDateTimeEdit>("AdrockDateTimeEdit1");
-    if (dados_.leituraEtiquetaPorcionado) {
-        dados_.dataImpressao = dados_.etiquetaPorcionado.dataProducao;
-        dados_.dataImpressaoFixa = true;
-        if (data) {
-            data->setDateTime(dados_.dataImpressao);
-            data->setEnabled(false);
-        }
-        if (auto* fixa = w<QAbstractButton>("cbDataFixa"))
-            fixa->setChecked(true);
-    } else if (dados_.DataProducaoDataAbate) {
-        dados_.dataImpressao = dados_.detalhes.DATA_ABATE.isNull() ? session::DataHoraServidor()
-                                                                    : dados_.detalhes.DATA_ABATE.toDateTime();
-        if (data)
-            data->setDateTime(dados_.dataImpressao);
-    }
-    if (QWidget* grupo = w<QWidget>("gbRastreabilidadePc"))
-        grupo->setVisible(dados_.utilizaControlePC);
 }
 
 bool FluxoProduto::VerificaEtiquetaInterna(bool abrirConferencia)
@@ -126,6 +94,33 @@ void FluxoProduto::AdrockSpinEdit1Exit()
     } else if (QWidget* q = w<QWidget>("AdrockSpinEdit1")) {
         q->setFocus(Qt::OtherFocusReason);
     }
+}
+
+// --- Traceability pieces
+
+void FluxoProduto::BuscaRastreabilidade(const QString& codigo_produto, const QVariant& id_item_tabela_pcp)
+{
+    dados_.rastreabilidadeProduto = codigo_produto;
+    dados_.rastreabilidadeItem = id_item_tabela_pcp;
+    dados_.rastreabilidade = buscaRastreabilidade(codigo_produto, id_item_tabela_pcp);
+    mostraRastreabilidade();
+}
+
+void FluxoProduto::ReabreRastreabilidade()
+{
+    if (dados_.rastreabilidadeItem.isValid())
+        BuscaRastreabilidade(dados_.rastreabilidadeProduto, dados_.rastreabilidadeItem);
+}
+
+void FluxoProduto::mostraRastreabilidade()
+{
+    const auto& r = dados_.rastreabilidade;
+    const auto duasCasas = [&](double v) { return r ? QString::number(v, 'f', 2) : QString(); };
+    const auto inteiro = [&](double v) { return r ? QString::number(v, 'f', 0) : QString(); };
+    defineTexto(w<QWidget>("lblPecasTotais"), duasCasas(r ? r->pecasTotais : 0));
+    defineTexto(w<QWidget>("lblPecasProduzidas"), inteiro(r ? r->produzidas : 0));
+    defineTexto(w<QWidget>("lblPecasProduzidasGrupo"), inteiro(r ? r->produzidasGrupo : 0));
+    defineTexto(w<QWidget>("lblPecasRestante"), duasCasas(r ? r->restante : 0));
 }
 
 } // namespace etq::station

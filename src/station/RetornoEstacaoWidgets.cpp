@@ -1,5 +1,7 @@
 #include "station/RetornoEstacaoWidgets.h"
 
+#include "station/FluxoProduto.h"
+
 #include "dialogs/ErrorReporting.h"
 #include "session/Lookups.h"
 #include "session/Operator.h"
@@ -60,6 +62,8 @@ void RetornoEstacaoWidgets::aposEtiqueta(int iteracao, int qtdEtiquetas, bool po
             estacao_.lblStatus->setText(QStringLiteral("Etiquetas Impressas: %1 de %2").arg(iteracao).arg(qtdEtiquetas));
             emit progresso(iteracao, qtdEtiquetas);
         }
+        if (r.rastreabilidade)
+            estacao_.fluxoProduto->ReabreRastreabilidade();
         if (r.rastreabilidade || r.resumo)
             estacao_.fluxoLinha->BuscaResumoProducao(session::UsuarioBanco(), estacao_.fluxoLinha->ordemAtual());
         if (r.saldoProducao && estacao_.fluxoLinha->processoVisivel())

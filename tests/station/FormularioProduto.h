@@ -6,12 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <utility>
 
 namespace etq::test {
 
@@ -38,6 +42,7 @@ public:
         Label22 = static_cast<QLabel*>(add(new QLabel, "Label22"));
         Label16 = static_cast<QLabel*>(add(new QLabel, "Label16"));
         Label17 = static_cast<QLabel*>(add(new QLabel, "Label17"));
+        lblDataImpressao = static_cast<QLabel*>(add(new QLabel(QStringLiteral("&Data Impressão")), "lblDataImpressao"));
         Checkbox_Data = static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Data Impressão")), "Checkbox_Data"));
         AdrockDateTimeEdit1 = static_cast<QDateTimeEdit*>(add(new QDateTimeEdit, "AdrockDateTimeEdit1"));
         cbDataFixa = static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Fixar")), "cbDataFixa"));
@@ -45,7 +50,16 @@ public:
         pnlParar = add(new QWidget, "pnlParar");
         pnlLoteAbate = add(new QWidget, "pnlLoteAbate");
         pnlDataAbate = add(new QWidget, "pnlDataAbate");
-        gbRastreabilidadePc = add(new QWidget, "gbRastreabilidadePc");
+        gbRastreabilidadePc = add(new QGroupBox(QStringLiteral("Rastreabilidade Peças")), "gbRastreabilidadePc");
+        auto* pecas = new QHBoxLayout(gbRastreabilidadePc);
+        for (auto [rotulo, nome] : {std::pair{&lblPecasTotais, "lblPecasTotais"},
+                                    std::pair{&lblPecasProduzidas, "lblPecasProduzidas"},
+                                    std::pair{&lblPecasProduzidasGrupo, "lblPecasProduzidasGrupo"},
+                                    std::pair{&lblPecasRestante, "lblPecasRestante"}}) {
+            *rotulo = new QLabel(gbRastreabilidadePc);
+            (*rotulo)->setObjectName(QString::fromLatin1(nome));
+            pecas->addWidget(*rotulo);
+        }
         pnlParar->hide();
         pnlLoteAbate->hide();
         pnlDataAbate->hide();
@@ -53,7 +67,7 @@ public:
         Edit2->setEnabled(false);
         SpeedButton1->setEnabled(false);
         edtEtiqueta->setEnabled(false);
-        resize(420, 560);
+        resize(420, 820);
     }
 
     QPushButton* B_Producao;
@@ -67,6 +81,7 @@ public:
     QLabel* Label22;
     QLabel* Label16;
     QLabel* Label17;
+    QLabel* lblDataImpressao;
     QCheckBox* Checkbox_Data;
     QDateTimeEdit* AdrockDateTimeEdit1;
     QCheckBox* cbDataFixa;
@@ -75,6 +90,10 @@ public:
     QWidget* pnlLoteAbate;
     QWidget* pnlDataAbate;
     QWidget* gbRastreabilidadePc;
+    QLabel* lblPecasTotais = nullptr;
+    QLabel* lblPecasProduzidas = nullptr;
+    QLabel* lblPecasProduzidasGrupo = nullptr;
+    QLabel* lblPecasRestante = nullptr;
 };
 
 } // namespace etq::test

@@ -5,6 +5,7 @@
 #include "support/HostDb.h"
 #include "support/ScriptedOperator.h"
 #include "station/FormularioProduto.h"
+#include "station/FluxoProdutoTest.h"
 
 #include "dialogs/ErrorReporting.h"
 #include "dialogs/TF_PesquisaGlobal5.h"
@@ -23,63 +24,7 @@ using namespace etq;
 using namespace etq::station;
 using etq::test::FormularioProduto;
 
-namespace {
-
-class FluxoProdutoTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::ensureApplication();
-        db = std::make_unique<test::HostDb>();
-        op = std::make_unique<test::ScriptedOperator>();
-        db->employee();
-        linha = db->line({{"TIPO_PROCESSO", QStringLiteral("D")}});
-        produto = db->product({{"PESO_BRUTO", 20.0}, {"DESCRICAO", QStringLiteral("CONTRAFILE BOVINO")}});
-        lote = db->lot();
-        ordem = db->order(linha, produto, {}, {{"ID_PARAMETRO_LOTE", lote}, {"LIMITE_MINIMO_PESO", 18.0}});
-        contexto.empresa = db->defaultCompany();
-        contexto.linha = linha;
-        contexto.tipoProcesso = QStringLiteral("D");
-        contexto.origemLogin = QStringLiteral("D");
-        contexto.Origem = QStringLiteral("P");
-        contexto.permiteSelecionarOp = 1;
-        contexto.informarQtdePecas = 1;
-        contexto.permiteAltDtImpresSdPrd = 1;
-        form = std::make_unique<FormularioProduto>();
-        fluxo = std::make_unique<FluxoProduto>(form.get(), [this] { return contexto; });
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->B_Producao->click();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(db->count(QStringLiteral("ORBIS_PCP.LOTE_ENTRADA")), 0) << "product entry records no box";
-        fluxo.reset();
-        form.reset();
-        op.reset();
-        db.reset();
-    }
-    QString codigo(qint64 p) const { return QString::number(1000 + p); }
-    // Types into the product field and leaves it with Tab, as an operator does.
-    void digita(const QString& texto)
-    {
-        form->Edit2->setFocus(Qt::TabFocusReason);
-        form->Edit2->clear();
-        QTest::keyClicks(form->Edit2, texto);
-        QTest::keyClick(form->Edit2, Qt::Key_Tab);
-    }
-
-    std::unique_ptr<test::HostDb> db;
-    std::unique_ptr<test::ScriptedOperator> op;
-    std::unique_ptr<FormularioProduto> form;
-    std::unique_ptr<FluxoProduto> fluxo;
-    ContextoProduto contexto;
-    qint64 linha = 0, produto = 0, lote = 0;
-    test::OrderIds ordem;
-};
-
-} // namespace
+using etq::test::FluxoProdutoTest;
 
 TEST_F(FluxoProdutoTest, TypedCodeLocatesTheOrderAndLoadsTheProduct)
 {

@@ -145,7 +145,15 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
     });
     const bool ordered =
         !splitAt(listEnd, tail, [this](int k) { return word(k, "ORDER") && word(k + 1, "BY"); }).empty();
-    if (counted && !word(i - 1, "DISTINCT") &&
+    // An aggregate of ROWNUM needs the counter too (a window function cannot be inside one).
+    bool aggregated = false;
+    for (int k = i; k < listEnd && !aggregated; ++k) {
+        if (t_[k].isOp(u"(") && (word(k + 1, "SELECT") || word(k + 1, "WITH")))
+            k = close(k);
+        else
+            aggregated = isAggregateCall(k);
+    }
+    if (counted && !word(i - 1, "DISTINCT") && !aggregated &&
         splitAt(listEnd, tail, [this](int k) { return word(k, "GROUP") || word(k, "HAVING"); }).empty() &&
         (whereAt.empty() || !usesRownum(whereAt.front(), afterWhere.empty() ? tail : afterWhere.front()))) {
         // ROWNUM only read, never tested: the rows' numbers in the order they pass, which a

@@ -170,8 +170,11 @@ QString Rewriter::rownumCountedRest(int b, int e, const Scope* scope, int block)
     if (we < e)
         out += QLatin1Char(' ') + expr(we, e, scope);
     // A LIMIT keeps SQLite from merging this block into an outer query or pushing the
-    // outer query's conditions into it, which would change which rows get numbers.
-    return out.trimmed() + QStringLiteral(" LIMIT -1");
+    // outer query's conditions into it, which would change which rows get numbers. SQLite
+    // works out a query's LIMIT once at the start of each of its runs, before any row:
+    // ETQ_ROWNUM_START there sets the block's counter back to zero (and means no limit),
+    // so a correlated subquery numbers its rows afresh for every outer row.
+    return out.trimmed() + QStringLiteral(" LIMIT ETQ_ROWNUM_START(%1, %2)").arg(state).arg(block);
 }
 
 QString Rewriter::rownumSql()

@@ -1,5 +1,7 @@
 #include "labels/recording/ConsultasGravacao.h"
 
+#include "labels/recording/CabecasRastreabilidade.h"
+
 namespace etq::labels::sql {
 
 QStringList situacaoItem()
@@ -96,20 +98,13 @@ QStringList saldoRetornoMateriaPrima()
 
 QStringList pecasRestantesRastreabilidade()
 {
-    // Input heads: deboning weighings of this order's deboning production orders whose
-    // product is a raw material of the product's group.
-    return {
+    // Input heads as the station's traceability display counts them.
+    QStringList texto{
         QStringLiteral("SELECT /*PRG# 8214*/ ROUND(x.cabecas * x.fator - (x.produzidas + x.grupo + x.composicao), 2) restante "),
-        QStringLiteral("  FROM (SELECT NVL(it.fator_rastreabilidade_desossa, 1) fator, "),
-        QStringLiteral("               (SELECT COUNT(1) "),
-        QStringLiteral("                  FROM orbis_pcp.ordem_producao op "),
-        QStringLiteral("                  JOIN orbis_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao "),
-        QStringLiteral("                  JOIN orbis_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao "),
-        QStringLiteral("                 WHERE op.id_tabela_pcp = it.id_tabela_pcp "),
-        QStringLiteral("                   AND lp.tipo_processo = 'D' "),
-        QStringLiteral("                   AND op.sequencial_produto IN (SELECT gm.sequencial_produto "),
-        QStringLiteral("                                                   FROM orbis_pcp.grupo_materia_prima gm "),
-        QStringLiteral("                                                  WHERE gm.id_grupo = p.id_grupo)) cabecas, "),
+        QStringLiteral("  FROM (SELECT NVL(it.fator_rastreabilidade_desossa, 1) fator, ")};
+    texto << cabecasEntrada();
+    texto << QStringLiteral("               cabecas, ");
+    texto << QStringList{
         QStringLiteral("               NVL((SELECT SUM(l.quantidade) FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                     WHERE l.id_tabela_pcp = it.id_tabela_pcp "),
         QStringLiteral("                       AND l.sequencial_produto = p.sequencial_produto), 0) produzidas, "),
@@ -118,16 +113,22 @@ QStringList pecasRestantesRastreabilidade()
         QStringLiteral("                                          ELSE l.quantidade / NVL(io.fator_rastreabilidade_desossa, 1) END) "),
         QStringLiteral("                            FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                            JOIN orbis_pcp.item_tabela_pcp io ON io.id_item_tabela_pcp = l.id_item_tabela_pcp "),
-        QStringLiteral("                            JOIN orbis_ven.produto po ON po.sequencial_produto = l.sequencial_produto "),
         QStringLiteral("                           WHERE l.id_tabela_pcp = it.id_tabela_pcp "),
-        QStringLiteral("                             AND po.id_grupo = p.id_grupo "),
-        QStringLiteral("                             AND po.sequencial_produto <> p.sequencial_produto), 0), 2) grupo, "),
-        QStringLiteral("               NVL((SELECT MAX(s.pecas) FROM (SELECT l.sequencial_produto, SUM(l.quantidade) pecas, l.id_tabela_pcp, fc.sequencial_produto produto_composto "),
+        QStringLiteral("                             AND l.sequencial_produto IN (SELECT po.sequencial_produto FROM orbis_ven.produto po "),
+        QStringLiteral("                                                           WHERE po.id_grupo = p.id_grupo "),
+        QStringLiteral("                                                             AND po.sequencial_produto <> p.sequencial_produto)), 0), 2) grupo, "),
+        // The grouped boxes are those of the item's order only (read through the
+        // parameter, so the order's index serves; a correlation would group every box).
+        QStringLiteral("               NVL((SELECT MAX(s.pecas) FROM (SELECT l.sequencial_produto, SUM(l.quantidade) pecas, fc.sequencial_produto produto_composto "),
         QStringLiteral("                                                FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                                                JOIN orbis_ven.produto pc ON pc.sequencial_produto = l.sequencial_produto "),
         QStringLiteral("                                                JOIN orbis_pcp.familia_composicao_produto fc ON fc.id_grupo = pc.id_grupo "),
-        QStringLiteral("                                               GROUP BY l.sequencial_produto, l.id_tabela_pcp, fc.sequencial_produto) s "),
-        QStringLiteral("                     WHERE s.id_tabela_pcp = it.id_tabela_pcp AND s.produto_composto = p.sequencial_produto), 0) "),
+        QStringLiteral("                                               WHERE l.id_tabela_pcp = (SELECT io2.id_tabela_pcp FROM orbis_pcp.item_tabela_pcp io2 "),
+        QStringLiteral("                                                                         WHERE io2.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP) "),
+        QStringLiteral("                                                 AND fc.sequencial_produto = (SELECT io3.sequencial_produto FROM orbis_pcp.item_tabela_pcp io3 "),
+        QStringLiteral("                                                                               WHERE io3.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP) "),
+        QStringLiteral("                                               GROUP BY l.sequencial_produto, fc.sequencial_produto) s "),
+        QStringLiteral("                     WHERE s.produto_composto = p.sequencial_produto), 0) "),
         QStringLiteral("             + NVL((SELECT SUM(l.quantidade) FROM orbis_pcp.lote_entrada l "),
         QStringLiteral("                     WHERE l.id_tabela_pcp = it.id_tabela_pcp "),
         QStringLiteral("                       AND l.sequencial_produto IN (SELECT fc.sequencial_produto "),
@@ -137,6 +138,7 @@ QStringList pecasRestantesRastreabilidade()
         QStringLiteral("          JOIN orbis_ven.produto p ON p.sequencial_produto = it.sequencial_produto "),
         QStringLiteral("         WHERE it.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP "),
         QStringLiteral("           AND p.codigo_produto = :CODIGO_PRODUTO) x ")};
+    return texto;
 }
 
 QStringList insereLoteEntrada()

@@ -75,6 +75,18 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& f)
         }
     });
     QObject::connect(fluxo, &FluxoProduto::ordemSelecionada, &f, copia);
+    // A changed print date: the reading in progress no longer counts. Leaving the date
+    // field lets weighing go on where the login has no scale file.
+    QObject::connect(fluxo, &FluxoProduto::dataAlterada, &f, [&f] {
+        f.estado.definePesagemAtiva(false);
+        f.balanca->limpaBuffersPorta();
+    });
+    QObject::connect(fluxo, &FluxoProduto::dataConfirmada, &f, [&f] {
+        if (!f.contexto.arquivoBalanca().isEmpty())
+            return;
+        f.estado.definePesagemAtiva(true);
+        f.balanca->limpaBuffersPorta();
+    });
 }
 
 void TF_ImpressaoEtiquetas::B_ProducaoClick()

@@ -6,11 +6,14 @@
 #include "station/codigos/CapturaCodigo.h"
 #include "station/codigos/EtiquetaInterna.h"
 #include "station/codigos/EtiquetaPorcionado.h"
+#include "station/produto/Rastreabilidade.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 namespace etq::station {
 
@@ -123,6 +126,12 @@ struct DadosProduto {
     bool dataImpressaoHabilitada = false;   // Checkbox_Data enabled (and checked)
     bool dataImpressaoFixa = false;         // cbDataFixa
     QDateTime dataImpressao;
+
+    // --- traceability pieces (Q_Rastreabilidade): the figures last opened and what they
+    // were opened for; nothing while the display is closed
+    std::optional<PecasRastreabilidade> rastreabilidade;
+    QString rastreabilidadeProduto;
+    QVariant rastreabilidadeItem;
 
     // --- shelf check at confirmation
     bool controla_prateleira = false;

@@ -2,6 +2,7 @@
 
 #include "dialogs/TNumEdit.h"
 #include "station/tela/Lampada.h"
+#include "station/tela/PainelRastreabilidade.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -192,7 +193,7 @@ PainelPesagem::PainelPesagem(QWidget* parent) : QGroupBox(parent)
     confirma->addWidget(b_Liga);
     grade->addLayout(confirma, 6, 0, 1, 4);
 
-    gbRastreabilidadePc = nomeado(new QGroupBox(QStringLiteral("Rastreabilidade Peças"), this), "gbRastreabilidadePc");
+    gbRastreabilidadePc = new PainelRastreabilidade(this);
     gbRastreabilidadePc->hide();
     grade->addWidget(gbRastreabilidadePc, 7, 0, 1, 4);
 
