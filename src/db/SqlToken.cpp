@@ -1,5 +1,7 @@
 #include "db/SqlToken.h"
 
+#include <QMutex>
+
 #include <QHash>
 #include <QStringList>
 
@@ -202,15 +204,22 @@ QStringList scanParameterNames(const QString& s)
 QStringList parameterNames(const QString& s)
 {
     // This runs every time a query's text is set, and the same texts come back (the same
-    // statements run for every box): the names of the texts seen last are kept per thread.
+    // statements run for every box): the names of the texts seen last are kept. One cache
+    // under a lock, not one per thread: an object with a destructor kept per thread would
+    // pin the module in the host's memory, and the host must be able to unload it.
     constexpr qsizetype kLongestKept = 64 * 1024;
     constexpr qsizetype kTextsKept = 256;
-    thread_local QHash<QString, QStringList> known;
-    const auto it = known.constFind(s);
-    if (it != known.cend())
-        return *it;
+    static QMutex mutex;
+    static QHash<QString, QStringList> known;
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = known.constFind(s);
+        if (it != known.cend())
+            return *it;
+    }
     QStringList names = scanParameterNames(s);
     if (s.size() <= kLongestKept) {
+        QMutexLocker lock(&mutex);
         if (known.size() >= kTextsKept)
             known.clear();
         known.insert(s, names);
