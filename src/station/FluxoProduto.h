@@ -101,7 +101,7 @@ signals:
     void paradaSolicitada(const QVariant& idTabelaPcp);
     // A portioned barcode was read with automatic weighing: confirm the box now.
     void confirmaPesagemAutomatica();
-    // The product requires internal labels: the label conference is to be opened.
+    // The label conference is about to be shown: weighing stops while it is open.
     void conferenciaEtiquetasSolicitada();
     // The print date (or the slaughter date) was changed: the reading in progress no longer
     // counts. And the operator left a date field with a date that stands.
@@ -126,6 +126,8 @@ private:
     void entradaProduto();
     bool campoHabilitado() const;
     void mostraRastreabilidade();
+    // Opens the label conference with the labels read so far and takes its result.
+    void abreConferenciaEtiquetas();
 
     QWidget* formulario_;
     std::function<ContextoProduto()> contexto_;

@@ -2,9 +2,11 @@
 // shelf check, piece quantity and the traceability-pieces figures.
 #include "station/FluxoProdutoWidgets.h"
 
+#include "dialogs/DialogRunner.h"
 #include "session/Lookups.h"
 #include "session/Operator.h"
 #include "station/codigos/EtiquetaInterna.h"
+#include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
 #include "station/produto/RegrasProduto.h"
 #include "station/produto/VerificacoesProduto.h"
 
@@ -48,8 +50,53 @@ bool FluxoProduto::VerificaEtiquetaInterna(bool abrirConferencia)
     dados_.vProdutoExigeLeituraEtiqueta = dados_.detalhes.aberto && dados_.detalhes.EXIGE_ETIQUETA_INTERNA == 1;
     if (dados_.vProdutoExigeLeituraEtiqueta
         && (abrirConferencia || ehEtiquetaInterna(dados_.captura.codigoProtudoEtiquetaInterna)))
-        emit conferenciaEtiquetasSolicitada();
+        abreConferenciaEtiquetas();
     return dados_.vProdutoExigeLeituraEtiqueta;
+}
+
+void FluxoProduto::abreConferenciaEtiquetas()
+{
+    QString& buffer = dados_.captura.codigoProtudoEtiquetaInterna;
+    const auto encerra = [&] {
+        buffer.clear();
+        focaCampo();
+    };
+    TF_ImpressaoEtiquetaConferencia dialogo(formulario_);
+    const QVariant item = dados_.idItemTabelaPcpAtual.isValid() && !dados_.idItemTabelaPcpAtual.isNull()
+                              ? dados_.idItemTabelaPcpAtual
+                              : dados_.detalhes.ID_ITEM_TABELA_PCP;
+    dialogo.defineItemTabelaPCP(item.toDouble());
+    dialogo.limpaBufferEstacao = [&buffer] { buffer.clear(); };
+    try {
+        for (const TEtiquetaInterna& e : dados_.etiquetaInterna)
+            dialogo.qEtq().adiciona(e);
+        dialogo.AtualizaResumoEtiquetas();
+        if (ehEtiquetaInterna(buffer)) {
+            dialogo.edtCodBarManual->setText(buffer);
+            dialogo.edtCodBarManualExit();
+        }
+        // Weighing stops while the labels are read.
+        emit conferenciaEtiquetasSolicitada();
+        dialogs::runModal(dialogo);
+        if (dialogo.vConfirmado) {
+            const int n = int(dialogo.qEtq().lidas().size());
+            defineQuantidade(n, false);
+            AdrockSpinEdit1Exit();
+            dados_.quantidadeEditavel = false;
+            somenteLeitura(w<QWidget>("AdrockSpinEdit1"), true);
+            dados_.etiquetaInterna = dialogo.qEtq().lidas();
+        } else {
+            dados_.etiquetaInterna.clear();
+            if (dialogo.quantidadeZerada)
+                defineQuantidade(0, dados_.quantidadeEditavel, false);
+        }
+    } catch (...) {
+        // A conference that ends by an error leaves no labels, as a cancelled one.
+        dados_.etiquetaInterna.clear();
+        encerra();
+        throw;
+    }
+    encerra();
 }
 
 void FluxoProduto::VerificaPrateleira()

@@ -328,6 +328,14 @@ QStringList sequencialProduto()
                    " WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"});
 }
 
+QStringList etiquetaInterna()
+{
+    return linhas({"SELECT I.*, LE.NUMERO_CAIXA",
+                   "  FROM ORBIS_PCP.ETIQUETA_INTERNA I",
+                   "  LEFT JOIN ORBIS_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA",
+                   " WHERE I.CODIGO_BARRA = :CODIGO_BARRA"});
+}
+
 QString pesquisaProduto(qint64 empresa, qint64 linha, qint64 processo)
 {
     const QString e = QString::number(empresa);

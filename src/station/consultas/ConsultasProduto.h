@@ -77,6 +77,10 @@ QStringList prateleiraProduto();
 // SEQUENCIAL_PRODUTO of product :CODIGO_PRODUTO.
 QStringList sequencialProduto();
 
+// An internal label recorded by the line, with the number of the box it already went
+// into (NUMERO_CAIXA null when none). Parameter: CODIGO_BARRA.
+QStringList etiquetaInterna();
+
 // The statement of the product search: distinct products of the company's default order
 // and of the line's orders, with their EAN and item priority, blocked products left
 // out; restricted to the process when processo > 0.

@@ -81,6 +81,9 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& f)
         f.estado.definePesagemAtiva(false);
         f.balanca->limpaBuffersPorta();
     });
+    // While the operator reads internal labels the scale's readings do not count.
+    QObject::connect(fluxo, &FluxoProduto::conferenciaEtiquetasSolicitada, &f,
+                     [&f] { f.estado.definePesagemAtiva(false); });
     QObject::connect(fluxo, &FluxoProduto::dataConfirmada, &f, [&f] {
         if (!f.contexto.arquivoBalanca().isEmpty())
             return;
