@@ -29,6 +29,8 @@ class TF_PesquisaGlobal5;
 
 namespace etq::station {
 
+class TF_ImpressaoEtiquetaConferencia;
+
 class FluxoProduto : public QObject {
     Q_OBJECT
 public:
@@ -101,8 +103,9 @@ signals:
     void paradaSolicitada(const QVariant& idTabelaPcp);
     // A portioned barcode was read with automatic weighing: confirm the box now.
     void confirmaPesagemAutomatica();
-    // The label conference is about to be shown: weighing stops while it is open.
-    void conferenciaEtiquetasSolicitada();
+    // The label conference is about to be shown: weighing stops while it is open, and a
+    // serial reader's codes go to it until it closes.
+    void conferenciaEtiquetasSolicitada(etq::station::TF_ImpressaoEtiquetaConferencia* conferencia);
     // The print date (or the slaughter date) was changed: the reading in progress no longer
     // counts. And the operator left a date field with a date that stands.
     void dataAlterada();

@@ -67,6 +67,9 @@ void FluxoProduto::abreConferenciaEtiquetas()
                               : dados_.detalhes.ID_ITEM_TABELA_PCP;
     dialogo.defineItemTabelaPCP(item.toDouble());
     dialogo.limpaBufferEstacao = [&buffer] { buffer.clear(); };
+    const ContextoProduto c = contexto_();
+    dialogo.leitorSerial = c.tipoLeitorSerial;
+    dialogo.terminalSemPortaSerial = c.terminalSemPortaSerial;
     try {
         for (const TEtiquetaInterna& e : dados_.etiquetaInterna)
             dialogo.qEtq().adiciona(e);
@@ -75,8 +78,7 @@ void FluxoProduto::abreConferenciaEtiquetas()
             dialogo.edtCodBarManual->setText(buffer);
             dialogo.edtCodBarManualExit();
         }
-        // Weighing stops while the labels are read.
-        emit conferenciaEtiquetasSolicitada();
+        emit conferenciaEtiquetasSolicitada(&dialogo);
         dialogs::runModal(dialogo);
         if (dialogo.vConfirmado) {
             const int n = int(dialogo.qEtq().lidas().size());

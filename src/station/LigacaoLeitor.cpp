@@ -4,6 +4,7 @@
 #include "dialogs/ErrorReporting.h"
 #include "station/FluxoLinha.h"
 #include "station/LigacaoBalanca.h"
+#include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/tela/Lampada.h"
 #include "station/tela/PainelPesagem.h"
@@ -28,8 +29,11 @@ LigacaoLeitor::LigacaoLeitor(TF_ImpressaoEtiquetas& estacao) : QObject(&estacao)
         if (estacao_.fluxoLinha && estacao_.fluxoLinha->identificaProdutoPorEAN())
             produtoAlterado();
     });
-    connect(&DataPacketLeitor, &devices::PacoteDados::pacote, this,
-            [this](const QString& p) { dialogs::guarded([&] { DataPacketLeitorPacket(p); }); });
+    // Queued: a packet may open a modal dialog (the label conference) that reads the same
+    // port, and the port does not announce new data while its own announcement runs.
+    connect(
+        &DataPacketLeitor, &devices::PacoteDados::pacote, this,
+        [this](const QString& p) { dialogs::guarded([&] { DataPacketLeitorPacket(p); }); }, Qt::QueuedConnection);
 }
 
 LigacaoLeitor::~LigacaoLeitor()
@@ -58,6 +62,11 @@ void LigacaoLeitor::fechaPorta()
 
 void LigacaoLeitor::DataPacketLeitorPacket(const QString& pacote)
 {
+    if (conferencia) {
+        dialogs::guarded([&] { conferencia->DataPacketLeitorPacket(pacote); });
+        LimpaBufferLeitor();
+        return;
+    }
     PainelPesagem* p = estacao_.pesagem;
     estacao_.balanca->leitura.setB_Liga(false);
     estacao_.estado.defineCodigoProduto(QString());

@@ -7,11 +7,13 @@
 #include "devices/PortaSerial.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 namespace etq::station {
 
 class TF_ImpressaoEtiquetas;
+class TF_ImpressaoEtiquetaConferencia;
 
 class LigacaoLeitor : public QObject {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
     QTimer TimerLeitorUSB;       // 200 ms from the first character, single run
     QTimer TimerEtiquetaLida;    // 4000 ms: hides pnlEtiquetaExpedida
     QString DadosEntrada;        // the trimmed text of the packet being processed
+    // The label conference open now: the reader's packets are its codes, not products.
+    QPointer<TF_ImpressaoEtiquetaConferencia> conferencia;
 
     // Opens a serial reader (TipoLeitor "S"); other readers type into the focused box.
     void ConectaLeitor();

@@ -2,10 +2,13 @@
 // labels opens "Etiquetas Lidas" when it is entered; the labels the operator scans and
 // confirms become the box's piece count (no longer editable) and its internal labels, F3
 // opens the conference again with them, and cancelling it with labels read loses them.
+#include "SimuladorTeste.h"
 #include "StationTest.h"
+#include "station/LigacaoLeitor.h"
 #include "station/FluxoProduto.h"
 #include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,14 +26,14 @@ class ConferenciaEstacao : public etq::test::StationTest {
 protected:
     // A line with an open order of the product for a sales order whose destination
     // requires internal labels, and `n` labels of its pieces recorded by the line.
-    void plantaComEtiquetas(int n)
+    void plantaComEtiquetas(int n, const etq::test::Cols& parametrosCols = {})
     {
         db().insert(QStringLiteral("ORBIS_PEC.DESTINO_ABATE"),
                     {{"ID_DESTINO_ABATE", 7}, {"EXIGE_ETIQUETA_INTERNA", 1}, {"MERCADO_INTERNO", 0}});
         db().insert(QStringLiteral("ORBIS_VEN.ORDEM_VENDA"), {{"ID_ORDEM_VENDA", 70}, {"ID_DESTINO_ABATE", 7}});
         linha = db().line();
         ordem = db().order(linha, produto, {}, {{"ID_ORDEM_VENDA", 70}});
-        parametros = db().deviceParameters();
+        parametros = db().deviceParameters(parametrosCols);
         balanca = db().scale(parametros, {{"IP_PORTA", 1}});
         codigoProduto = db().scalar(QStringLiteral("SELECT CODIGO_PRODUTO FROM ORBIS_VEN.PRODUTO "
                                                    "WHERE SEQUENCIAL_PRODUTO = :s"),
@@ -173,4 +176,71 @@ TEST_F(ConferenciaEstacao, CancelarComEtiquetasLidasPerguntaEAsDescarta)
     EXPECT_EQ(pecas->value(), 0);
     EXPECT_EQ(op().dialogs().size(), 2);
     EXPECT_EQ(op().dialogsLeftOpen(), 0);
+}
+
+TEST_F(ConferenciaEstacao, LeitorDeTecladoQRCodeEJanelaDeUmSegundo)
+{
+    plantaComEtiquetas(1);
+    abreEstacao();
+    QString campoAposDigitacao;
+    Visto visto;
+    op().onDialog([&](QDialog& dlg) {
+        auto& d = dynamic_cast<TF_ImpressaoEtiquetaConferencia&>(dlg);
+        // Typed by hand: nothing ends it with Enter, and after a second it is gone.
+        d.edtCodBarManual->setFocus();
+        QTest::keyClicks(d.edtCodBarManual, etiquetas[0].left(8));
+        EXPECT_TRUE(esperaAte([&] { return d.edtCodBarManual->text().isEmpty(); }, 3000));
+        campoAposDigitacao = d.edtCodBarManual->text();
+        // A QR-style code: the 22 digits after "=" are the label, the rest is swallowed.
+        QTest::keyClicks(d.edtCodBarManual, QStringLiteral("=") + etiquetas[0] + QStringLiteral("&77ABC"));
+        EXPECT_EQ(d.edtCodBarManual->text(), etiquetas[0]);
+        QTest::keyClick(d.edtCodBarManual, Qt::Key_Return);
+        visto = olha(d);
+        d.SpeedButton2Click();
+    });
+    entraProduto();
+    EXPECT_TRUE(campoAposDigitacao.isEmpty());
+    EXPECT_EQ(visto.lista, QStringList{etiquetas[0]});
+    EXPECT_EQ(w<QSpinBox>("AdrockSpinEdit1")->value(), 1);
+    EXPECT_TRUE(op().messageTexts().filter(QStringLiteral("Etiqueta")).isEmpty())
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ConferenciaEstacao, LeitorSerialEntregaSeusCodigosAConferencia)
+{
+    if (!etq::test::SimuladorTeste::ptyDisponivel())
+        GTEST_SKIP() << "this machine hands out no pseudo-terminals";
+    etq::test::SimuladorTeste sim({QStringLiteral("--pty"), QStringLiteral("--reader"),
+                                   QStringLiteral("--reader-start"), QStringLiteral("\\x02"),
+                                   QStringLiteral("--reader-end"), QStringLiteral("\\x03")});
+    ASSERT_TRUE(sim.pronto());
+    QFile ini(etq::session::ArquivoConfiguracaoInstalacao());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Portas]\nCOM4=" + sim.caminhoPty().toLocal8Bit() + "\n");
+    ini.close();
+    plantaComEtiquetas(2, {{"TIPO_LEITOR", QStringLiteral("S")}, {"PORTA_LEITOR", QStringLiteral("COM4")},
+                           {"STRING_INICIO_LEITOR", QString(QChar(2))}, {"STRING_FIM_LEITOR", QString(QChar(3))},
+                           {"BITS_SEGUNDOS_LEITOR", 9600}, {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 1}});
+    TF_ImpressaoEtiquetas& e = abreEstacao();
+    ASSERT_TRUE(e.leitor->ComPortLeitor.isOpen()) << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    Visto visto;
+    op().onDialog([&](QDialog& dlg) {
+        auto& d = dynamic_cast<TF_ImpressaoEtiquetaConferencia&>(dlg);
+        // The reader's packets are the conference's codes (a QR-style one with "=" too).
+        sim.comanda(QStringLiteral("code %1\n").arg(etiquetas[0]).toLatin1().constData());
+        EXPECT_TRUE(esperaAte([&] { return d.lblLidas->text() == QStringLiteral("001"); }));
+        sim.comanda(QStringLiteral("code =%1\n").arg(etiquetas[1]).toLatin1().constData());
+        EXPECT_TRUE(esperaAte([&] { return d.lblLidas->text() == QStringLiteral("002"); }));
+        visto = olha(d);
+        d.SpeedButton2Click();
+    });
+    // The product comes from the reader as well: its field takes no typing.
+    w<QPushButton>("B_Producao")->click();
+    sim.comanda(QStringLiteral("code %1\n").arg(codigoProduto).toLatin1().constData());
+    ASSERT_TRUE(esperaAte([&] { return op().dialogs().size() == 1 && op().pendingSteps() == 0
+                                       && w<QSpinBox>("AdrockSpinEdit1")->value() == 2; }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(visto.campoGravavel) << "a serial reader's codes come only from the port";
+    EXPECT_EQ(visto.lista, etiquetas);
+    EXPECT_TRUE(e.leitor->conferencia.isNull());
 }

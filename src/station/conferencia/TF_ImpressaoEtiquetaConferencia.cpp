@@ -2,6 +2,7 @@
 
 #include "dialogs/ErrorReporting.h"
 #include "session/Operator.h"
+#include "session/TextCodes.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -85,6 +86,9 @@ TF_ImpressaoEtiquetaConferencia::TF_ImpressaoEtiquetaConferencia(QWidget* parent
     connect(edtCodBarManual, &QLineEdit::returnPressed, this,
             [this] { dialogs::guarded([this] { edtCodBarManualExit(); }); });
     edtCodBarManual->installEventFilter(this);
+
+    TimerLeitorUSB.setInterval(1000);
+    connect(&TimerLeitorUSB, &QTimer::timeout, this, [this] { TimerLeitorUSBTimer(); });
     resize(420, 360);
 }
 
@@ -93,8 +97,17 @@ void TF_ImpressaoEtiquetaConferencia::showEvent(QShowEvent* event)
     TFilter5::showEvent(event);
     vConfirmado = false;
     fechando_ = false;
-    // Codes come from a keyboard-emulating scanner or are typed.
-    edtCodBarManual->setReadOnly(false);
+    // Without serial devices codes are typed; a serial reader's codes come only from its
+    // packets; a keyboard-emulating scanner types them.
+    if (terminalSemPortaSerial) {
+        edtCodBarManual->setReadOnly(false);
+        edtCodBarManual->setPalette(palette());
+    } else {
+        edtCodBarManual->setReadOnly(leitorSerial);
+        QPalette p = edtCodBarManual->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Button));
+        edtCodBarManual->setPalette(p);
+    }
     AtualizaResumoEtiquetas();
     edtCodBarManual->setFocus(Qt::OtherFocusReason);
 }
@@ -112,6 +125,7 @@ void TF_ImpressaoEtiquetaConferencia::AtualizaResumoEtiquetas()
 
 void TF_ImpressaoEtiquetaConferencia::edtCodBarManualExit()
 {
+    v_QRCODE.clear();
     const QString codigo = edtCodBarManual->text().trimmed();
     if (codigo.isEmpty()) {
         if (isVisible())
@@ -133,12 +147,57 @@ void TF_ImpressaoEtiquetaConferencia::edtCodBarManualExit()
 void TF_ImpressaoEtiquetaConferencia::aposCodigo()
 {
     tratando_ = false;
+    // The code ended with Enter: the scanner window closes with it, so the next label,
+    // scanned at once, gets its own second.
+    TimerLeitorUSB.stop();
     edtCodBarManual->clear();
     AtualizaResumoEtiquetas();
     if (limpaBufferEstacao)
         limpaBufferEstacao();
     if (isVisible() && edtCodBarManual->isEnabled())
         edtCodBarManual->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_ImpressaoEtiquetaConferencia::edtCodBarManualKeyPress(QChar tecla)
+{
+    if (!leitorSerial && !TimerLeitorUSB.isActive())
+        TimerLeitorUSB.start();
+    if (tecla == QLatin1Char('=') && v_QRCODE.trimmed().isEmpty()) {
+        v_lerQRCODE = true;
+        v_QRCODE.clear();
+        edtCodBarManual->clear();
+    }
+    if (tecla == QLatin1Char('&'))
+        v_lerQRCODE = false;
+    if (v_lerQRCODE && tecla.isDigit())
+        v_QRCODE = v_QRCODE.trimmed() + tecla;
+    if (v_QRCODE.size() == kTamanhoEtiquetaInterna && tecla != QLatin1Char('\r')) {
+        edtCodBarManual->setText(v_QRCODE);
+        return false;
+    }
+    return true;
+}
+
+void TF_ImpressaoEtiquetaConferencia::TimerLeitorUSBTimer()
+{
+    if (leitorSerial)
+        return;
+    edtCodBarManual->clear();
+    TimerLeitorUSB.stop();
+}
+
+void TF_ImpressaoEtiquetaConferencia::DataPacketLeitorPacket(const QString& pacote)
+{
+    if (pacote.isEmpty())
+        return;
+    // The code after the first "=" (at most 22 characters), else the whole packet; the
+    // reader's padding zero bytes are dropped.
+    QString codigo = session::ValorAposIgual(pacote);
+    if (codigo.isEmpty())
+        codigo = pacote;
+    codigo.remove(QChar(0));
+    edtCodBarManual->setText(codigo);
+    edtCodBarManualExit();
 }
 
 void TF_ImpressaoEtiquetaConferencia::SpeedButton2Click()
@@ -182,6 +241,13 @@ void TF_ImpressaoEtiquetaConferencia::keyPressEvent(QKeyEvent* event)
 
 bool TF_ImpressaoEtiquetaConferencia::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == edtCodBarManual && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const QString texto = enter ? QStringLiteral("\r") : k->text();
+        if (texto.size() == 1 && !edtCodBarManualKeyPress(texto.at(0)))
+            return true;
+    }
     if (watched == edtCodBarManual && event->type() == QEvent::FocusOut && !tratando_ && !fechando_
         && isVisible())
         dialogs::guarded([this] { edtCodBarManualExit(); });

@@ -7,6 +7,8 @@
 #include "dialogs/TFilter5.h"
 #include "station/produto/ConferenciaEtiquetas.h"
 
+#include <QTimer>
+
 #include <functional>
 
 class QLabel;
@@ -35,6 +37,25 @@ public:
     bool quantidadeZerada = false;
     // Empties the station's internal-label capture buffer after each code handled.
     std::function<void()> limpaBufferEstacao;
+
+    // The workstation's reader, as the opener knows it: a serial reader (codes come only
+    // from its packets, the field is read-only), and a terminal without serial devices
+    // (the field is writable with the window colour).
+    bool leitorSerial = false;
+    bool terminalSemPortaSerial = false;
+
+    // A keyboard scanner's input that has not ended with Enter one second after its first
+    // key is thrown away, so hand-typed codes do not get through.
+    QTimer TimerLeitorUSB;
+    // QR-style capture: after "=", digits are collected until "&" or 22 of them.
+    bool v_lerQRCODE = false;
+    QString v_QRCODE;
+
+    // A key typed into the code field; false when the field must not take it.
+    bool edtCodBarManualKeyPress(QChar tecla);
+    void TimerLeitorUSBTimer();
+    // A serial reader's packet: its code (after the first "=") is handled as if typed.
+    void DataPacketLeitorPacket(const QString& pacote);
 
     // Handles the code in the manual field: checks it and collects it, or tells the
     // operator why not. Throws when a field of the code is not a number (after emptying

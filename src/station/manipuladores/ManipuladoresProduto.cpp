@@ -6,6 +6,7 @@
 #include "session/Abort.h"
 #include "station/FluxoProduto.h"
 #include "station/LigacaoBalanca.h"
+#include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
 #include "station/LigacaoLeitor.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/tela/PainelCentral.h"
@@ -81,9 +82,14 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& f)
         f.estado.definePesagemAtiva(false);
         f.balanca->limpaBuffersPorta();
     });
-    // While the operator reads internal labels the scale's readings do not count.
+    // While the operator reads internal labels the scale's readings do not count, and a
+    // serial reader's codes go to the conference (it forgets it when the dialog ends).
     QObject::connect(fluxo, &FluxoProduto::conferenciaEtiquetasSolicitada, &f,
-                     [&f] { f.estado.definePesagemAtiva(false); });
+                     [&f](TF_ImpressaoEtiquetaConferencia* conferencia) {
+                         f.estado.definePesagemAtiva(false);
+                         if (f.leitor && f.leitor->leitorSerial())
+                             f.leitor->conferencia = conferencia;
+                     });
     QObject::connect(fluxo, &FluxoProduto::dataConfirmada, &f, [&f] {
         if (!f.contexto.arquivoBalanca().isEmpty())
             return;
