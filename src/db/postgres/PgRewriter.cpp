@@ -7,6 +7,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 namespace etq::db {
 
 namespace {
@@ -136,6 +141,20 @@ private:
     int deleteWithoutFrom_ = -1;
     int publicName_ = -1;
 
+    // ROWNUM of the query block being written: ROW_NUMBER() OVER () where it is read; in a
+    // WHERE its conditions become a constant and a LIMIT (below). Elsewhere refused.
+    enum class RownumMode { Refused, Window };
+    RownumMode rownumMode_ = RownumMode::Refused;
+    int rownumBlockStart_ = -1;
+    QHash<int, QString> substituted_; // token index -> the SQL written in its place
+
+    int queryBlockEnd(int select, int e) const;
+    bool usesOwnRownum(int b, int e) const;
+    std::vector<int> atTopLevel(int b, int e, const std::function<bool(int)>& is) const;
+    QString rownumBlock(int select, int end);
+    QString rownumLimit(int conjunctB, int conjunctE);
+    [[noreturn]] static void refuseRownum(const QString& where);
+
     int n() const { return int(t_.size()); }
     bool word(int i, const char* w) const { return i >= 0 && i < n() && t_[i].isWord(QString::fromLatin1(w)); }
 
@@ -239,7 +258,19 @@ private:
         for (int i = b; i < e; ++i) {
             if (dropped_.contains(i))
                 continue;
+            if (const auto sub = substituted_.constFind(i); sub != substituted_.constEnd()) {
+                append(out, *sub);
+                continue;
+            }
             const Token& tok = t_[i];
+            if (tok.type == TokenType::Word && i != rownumBlockStart_ && word(i, "SELECT")) {
+                const int end = queryBlockEnd(i, e);
+                if (usesOwnRownum(i, end)) {
+                    append(out, rownumBlock(i, end));
+                    i = end - 1;
+                    continue;
+                }
+            }
             if (deleteWithoutFrom_ >= 0 && i == deleteWithoutFrom_ + 1)
                 append(out, QStringLiteral("FROM"));
             if (i == publicName_) {
@@ -322,9 +353,13 @@ private:
                     append(out, QStringLiteral("SESSION_USER"));
                     continue;
                 }
-                if (name == QLatin1String("ROWNUM"))
-                    throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database; "
-                                                 "write ROW_NUMBER() OVER (...) or FETCH FIRST n ROWS ONLY"));
+                if (name == QLatin1String("ROWNUM")) {
+                    if (rownumMode_ != RownumMode::Window)
+                        throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database "
+                                                     "outside a query; write FETCH FIRST n ROWS ONLY"));
+                    append(out, QStringLiteral("ROW_NUMBER() OVER ()"));
+                    continue;
+                }
                 if (call && name == QLatin1String("DECODE")) {
                     const int close = closeParen(end, e);
                     append(out, decode(end, close));
@@ -354,6 +389,259 @@ private:
         return out;
     }
 };
+
+// ROWNUM on PostgreSQL. Oracle numbers the rows of a query block as they pass its WHERE,
+// before its ORDER BY. Where it is read (select list, ORDER BY) that is ROW_NUMBER() OVER (),
+// which PostgreSQL computes after the WHERE and before the ORDER BY. A condition
+// "ROWNUM op v" of the WHERE's top-level AND holds for the first candidate row (number 1)
+// or for none, and then for the rows up to a bound: it becomes the constant "1 op v" and
+// the bound a LIMIT taken before the block's ORDER BY, DISTINCT and grouping (on its only
+// source, or at the end of a block that has none of them). Each block, each branch of a
+// compound query and each run of a correlated subquery is limited on its own, as in Oracle.
+
+bool isSetOperator(const Token& t)
+{
+    return t.isWord(QStringLiteral("UNION")) || t.isWord(QStringLiteral("INTERSECT")) ||
+           t.isWord(QStringLiteral("MINUS")) || t.isWord(QStringLiteral("EXCEPT"));
+}
+
+const QSet<QString>& aggregateNames()
+{
+    static const QSet<QString> names = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"),
+                                        QStringLiteral("MIN"),   QStringLiteral("AVG"), QStringLiteral("LISTAGG"),
+                                        QStringLiteral("STDDEV"), QStringLiteral("VARIANCE")};
+    return names;
+}
+
+int Rewriter::queryBlockEnd(int select, int e) const
+{
+    // The block ends at a set operator, at the parenthesis around it, or at the end; the
+    // ORDER BY after the last branch of a compound query sorts the whole compound.
+    int depth = 0;
+    int end = e;
+    for (int i = select; i < e; ++i) {
+        if (t_[i].isOp(u"(")) {
+            ++depth;
+        } else if (t_[i].isOp(u")")) {
+            if (depth-- == 0) {
+                end = i;
+                break;
+            }
+        } else if (depth == 0 && isSetOperator(t_[i])) {
+            end = i;
+            break;
+        }
+    }
+    const bool lastOfCompound = select > 0 && (isSetOperator(t_[select - 1]) ||
+                                               (word(select - 1, "ALL") && select > 1 && isSetOperator(t_[select - 2])));
+    if (lastOfCompound) {
+        const auto orders = atTopLevel(select, end, [this](int k) { return word(k, "ORDER") && word(k + 1, "BY"); });
+        if (!orders.empty())
+            end = orders.front();
+    }
+    return end;
+}
+
+std::vector<int> Rewriter::atTopLevel(int b, int e, const std::function<bool(int)>& is) const
+{
+    std::vector<int> at;
+    for (int i = b; i < e; ++i) {
+        if (t_[i].isOp(u"(")) {
+            i = closeParen(i, e);
+            continue;
+        }
+        if (is(i))
+            at.push_back(i);
+    }
+    return at;
+}
+
+bool Rewriter::usesOwnRownum(int b, int e) const
+{
+    for (int i = b; i < e; ++i) {
+        if (t_[i].isOp(u"(") && (word(i + 1, "SELECT") || word(i + 1, "WITH"))) {
+            i = closeParen(i, e);
+            continue;
+        }
+        if (word(i, "ROWNUM") && !(i > 0 && t_[i - 1].isOp(u".")))
+            return true;
+    }
+    return false;
+}
+
+void Rewriter::refuseRownum(const QString& where)
+{
+    throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database %1; "
+                                 "write ROW_NUMBER() OVER (...) or FETCH FIRST n ROWS ONLY")
+                      .arg(where));
+}
+
+QString Rewriter::rownumLimit(int b, int e)
+{
+    // "ROWNUM op v" or "v op ROWNUM", v a number or a parameter: ROWNUM is written as 1
+    // (the candidate of the first row) and the bound on the rows comes back, or "" for none.
+    const bool left = e - b == 3 && word(b, "ROWNUM");
+    const bool right = e - b == 3 && word(b + 2, "ROWNUM");
+    const int v = left ? b + 2 : b;
+    if ((!left && !right) || t_[b + 1].type != TokenType::Op ||
+        (t_[v].type != TokenType::Number && t_[v].type != TokenType::Param))
+        refuseRownum(QStringLiteral("in this condition (only ROWNUM compared with a number, "
+                                    "joined to the WHERE by AND)"));
+    QString o = t_[b + 1].text;
+    if (right)
+        o = o == QLatin1String("<") ? QStringLiteral(">") : o == QLatin1String(">") ? QStringLiteral("<")
+          : o == QLatin1String("<=") ? QStringLiteral(">=") : o == QLatin1String(">=") ? QStringLiteral("<=") : o;
+    if (o != QLatin1String("=") && o != QLatin1String("<") && o != QLatin1String("<=") && o != QLatin1String(">") &&
+        o != QLatin1String(">="))
+        refuseRownum(QStringLiteral("compared with %1").arg(t_[b + 1].text));
+    substituted_.insert(left ? b : b + 2, QStringLiteral("1"));
+    if (o == QLatin1String("=")) // holds for the first row only when v is 1
+        return QStringLiteral("1");
+    if (o == QLatin1String(">") || o == QLatin1String(">="))
+        return QString(); // holds for the first row, then for every row, or for none
+    if (t_[v].type == TokenType::Number) {
+        bool ok = false;
+        const double d = t_[v].text.toDouble(&ok);
+        if (!ok)
+            refuseRownum(QStringLiteral("compared with %1").arg(t_[v].text));
+        const double bound = o == QLatin1String("<=") ? std::floor(d) : std::ceil(d) - 1;
+        return QString::number(qint64(std::max(0.0, std::min(bound, 9.0e18))));
+    }
+    const QString value = QStringLiteral("CAST(%1 AS NUMERIC)").arg(param(t_[v].text));
+    return o == QLatin1String("<=") ? QStringLiteral("FLOOR(%1)").arg(value)
+                                    : QStringLiteral("(CEIL(%1) - 1)").arg(value);
+}
+
+QString Rewriter::rownumBlock(int select, int end)
+{
+    const RownumMode savedMode = rownumMode_;
+    const int savedStart = rownumBlockStart_;
+    int listB = select + 1;
+    const bool distinct = word(listB, "DISTINCT") || word(listB, "UNIQUE");
+    if (distinct || word(listB, "ALL"))
+        ++listB;
+    const auto froms = atTopLevel(listB, end, [this](int k) { return word(k, "FROM"); });
+    if (froms.empty())
+        refuseRownum(QStringLiteral("in a query without FROM"));
+    const int from = froms.front();
+    const auto clauses = atTopLevel(from + 1, end, [this](int k) {
+        return word(k, "WHERE") || word(k, "GROUP") || word(k, "HAVING") || word(k, "ORDER") || word(k, "CONNECT") ||
+               word(k, "START") || word(k, "FOR");
+    });
+    const int fromEnd = clauses.empty() ? end : clauses.front();
+    const bool hasWhere = !clauses.empty() && word(fromEnd, "WHERE");
+    const int whereEnd = hasWhere ? (clauses.size() > 1 ? clauses[1] : end) : fromEnd;
+    const int afterWhere = whereEnd;
+    bool grouped = false, ordered = false;
+    for (int k : clauses) {
+        if (k < afterWhere)
+            continue;
+        if (word(k, "ORDER"))
+            ordered = true;
+        else
+            grouped = true; // GROUP BY, HAVING, CONNECT BY, FOR UPDATE: refused below if ROWNUM is there
+    }
+    if (usesOwnRownum(from, fromEnd))
+        refuseRownum(QStringLiteral("in FROM"));
+    const int orderAt = ordered ? *std::find_if(clauses.begin(), clauses.end(), [this](int k) { return word(k, "ORDER"); })
+                                : end;
+    if (usesOwnRownum(afterWhere, orderAt))
+        refuseRownum(QStringLiteral("in GROUP BY or HAVING"));
+    // Aggregates of the select list make the block one group per result row.
+    for (int k = listB; k < from; ++k) {
+        if (t_[k].isOp(u"(") && (word(k + 1, "SELECT") || word(k + 1, "WITH"))) {
+            k = closeParen(k, end);
+            continue;
+        }
+        if (t_[k].type == TokenType::Word && k + 1 < from && t_[k + 1].isOp(u"(") &&
+            aggregateNames().contains(t_[k].text.toUpper()))
+            grouped = true;
+    }
+    if (grouped && (usesOwnRownum(listB, from) || usesOwnRownum(orderAt, end)))
+        refuseRownum(QStringLiteral("read in a grouped query"));
+
+    // The WHERE's ROWNUM conditions: constants and one bound.
+    QStringList bounds;
+    if (hasWhere) {
+        bool between = false;
+        std::vector<int> ands = atTopLevel(fromEnd + 1, whereEnd, [&](int k) {
+            if (word(k, "BETWEEN"))
+                between = true;
+            if (!word(k, "AND"))
+                return false;
+            if (between) {
+                between = false;
+                return false;
+            }
+            return true;
+        });
+        ands.push_back(whereEnd);
+        int start = fromEnd + 1;
+        for (int a : ands) {
+            if (usesOwnRownum(start, a)) {
+                const QString bound = rownumLimit(start, a);
+                if (!bound.isEmpty() && !bounds.contains(bound))
+                    bounds << bound;
+            }
+            start = a + 1;
+        }
+    }
+
+    rownumMode_ = RownumMode::Window;
+    rownumBlockStart_ = select;
+    QString out;
+    if (bounds.isEmpty()) {
+        out = sqlOf(select, end);
+    } else {
+        QString limit = bounds.front();
+        for (int k = 1; k < bounds.size(); ++k)
+            limit = QStringLiteral("LEAST(%1, %2)").arg(limit, bounds[k]);
+        if (bounds.size() > 1 || !bounds.front().at(0).isDigit())
+            limit = QStringLiteral("GREATEST(0, %1)").arg(limit);
+        // One table or subquery: it is limited where it is read, under its own name, so the
+        // select list, DISTINCT, grouping and ORDER BY work on the rows that got a number.
+        int aliasAt = -1;
+        int sourceEnd = fromEnd;
+        bool single = false;
+        if (t_[from + 1].isOp(u"(")) {
+            sourceEnd = closeParen(from + 1, fromEnd) + 1;
+            single = true;
+        } else if (t_[from + 1].type == TokenType::Word || t_[from + 1].type == TokenType::QuotedName) {
+            sourceEnd = qualifiedNameEnd(t_, from + 1, fromEnd);
+            single = true;
+        }
+        if (single && sourceEnd < fromEnd && sourceEnd + 1 == fromEnd &&
+            (t_[sourceEnd].type == TokenType::Word || t_[sourceEnd].type == TokenType::QuotedName))
+            aliasAt = sourceEnd;
+        else if (sourceEnd != fromEnd)
+            single = false;
+        if (single) {
+            QString alias;
+            if (aliasAt >= 0)
+                alias = nameSql(t_[aliasAt]);
+            else if (t_[from + 1].isOp(u"("))
+                alias = QStringLiteral("etq_rownum_rows");
+            else
+                alias = nameSql(t_[sourceEnd - 1]);
+            const QString source = sqlOf(from + 1, sourceEnd) + QLatin1Char(' ') + alias;
+            out = sqlOf(select, from + 1) + QStringLiteral(" (SELECT * FROM %1 WHERE %2 LIMIT %3) %4")
+                                               .arg(source, sqlOf(fromEnd + 1, whereEnd), limit, alias);
+            if (whereEnd < end)
+                out += QLatin1Char(' ') + sqlOf(whereEnd, end);
+        } else {
+            if (distinct || grouped || ordered)
+                refuseRownum(QStringLiteral("with ORDER BY, DISTINCT or grouping over several tables"));
+            out = sqlOf(select, end) + QStringLiteral(" LIMIT ") + limit;
+            const bool compound = (end < n() && isSetOperator(t_[end])) ||
+                                  (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
+            if (compound)
+                out = QLatin1Char('(') + out + QLatin1Char(')');
+        }
+    }
+    rownumMode_ = savedMode;
+    rownumBlockStart_ = savedStart;
+    return out;
+}
 
 } // namespace
 
