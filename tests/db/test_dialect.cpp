@@ -512,6 +512,20 @@ TEST(DbPostgresRownum, IsRefusedByNameAlsoInACorrelatedSubquery)
             << e.text().toStdString();
     }
     EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT 1 FROM DUAL")).toInt(), 1);
+    // Nor ROWNUM as a group's value, nor a limit before the ORDER BY of a join.
+    const char* const others[] = {
+        "SELECT ROWNUM R, COUNT(*) N FROM DUAL",
+        "SELECT A.DUMMY FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY AND ROWNUM = 1 ORDER BY A.DUMMY",
+    };
+    for (const char* sql : others) {
+        try {
+            c->execute(QString::fromLatin1(sql));
+            ADD_FAILURE() << "ROWNUM ran on PostgreSQL: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String("ROWNUM")) && e.text().contains(QLatin1String("not carried")))
+                << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace

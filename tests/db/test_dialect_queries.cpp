@@ -80,7 +80,6 @@ struct QueryCase {
 class DbOracleQueries : public ::testing::TestWithParam<std::tuple<test::BackendKind, QueryCase>> {};
 
 const char* const kRownumInOr = "ROWNUM inside OR: no exact LIMIT; refused by name";
-const char* const kRownumInAggregate = "ROWNUM inside an aggregate: refused by name";
 const char* const kNestedAggregates = "aggregates of aggregates are not rewritten for PostgreSQL yet";
 
 const QueryCase kQueries[] = {
@@ -140,13 +139,14 @@ const QueryCase kQueries[] = {
      "1|1 2|- 3|1 4|- 5|1 6|-"},
     {"SELECT I.ID, (SELECT MAX(ROWNUM) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND J.ID >= I.ID) N "
      "FROM ORBIS_PCP.ITEM I",
-     "1|2 2|1 3|2 4|1 5|2 6|1", kRownumInAggregate},
+     "1|2 2|1 3|2 4|1 5|2 6|1"},
     {"SELECT I.ID, (SELECT MAX(ROWNUM) FROM ORBIS_PCP.ITEM J WHERE J.QTD >= I.QTD AND ROWNUM <= 3) N "
      "FROM ORBIS_PCP.ITEM I",
-     "1|2 2|1 3|3 4|3 5|3 6|3", kRownumInAggregate},
+     "1|2 2|1 3|3 4|3 5|3 6|3"},
     {"SELECT I.ID, (SELECT SUM(ROWNUM * J.ID) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND "
      "(ROWNUM = 1 OR J.ID = I.ID)) S FROM ORBIS_PCP.ITEM I",
      "1|1 2|5 3|3 4|11 5|5 6|17", kRownumInOr},
+    {"SELECT MAX(ROWNUM) M, COUNT(*) N FROM ORBIS_PCP.ITEM WHERE QTD > 1 AND ROWNUM <= 4", "4|4"},
     // NULLs sort last ascending and first descending, per key; NULLS FIRST/LAST as written.
     {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE", "3 4 6 1 2 5"},
     {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE DESC, ID", "2 5 1 4 6 3"},
@@ -206,6 +206,18 @@ TEST(DbOracleQueryRuns, RownumStartsAgainOnEveryRunOfAStatement)
         EXPECT_EQ(rowsText(c->execute(sql, {{QStringLiteral("G"), QStringLiteral("A")}})), QStringLiteral("1 2"));
         EXPECT_EQ(rowsText(c->execute(sql, {{QStringLiteral("G"), QStringLiteral("B")}})), QStringLiteral("2"));
     }
+}
+
+// Rows are numbered before they are grouped. (The embedded database reads the counter after
+// its GROUP BY has sorted every row, so it gives each group the last number: not yet right there.)
+TEST(DbPostgresRownum, NumbersRowsBeforeTheyAreGrouped)
+{
+    ItemsDatabase db(test::BackendKind::Postgres);
+    ASSERT_TRUE(db.c);
+    EXPECT_EQ(rowsText(db.c->execute(QStringLiteral(
+                  "SELECT GRUPO, MAX(ROWNUM) M, COUNT(*) N FROM ORBIS_PCP.ITEM WHERE QTD > 1 AND ROWNUM <= 4 "
+                  "GROUP BY GRUPO ORDER BY GRUPO DESC"))),
+              QStringLiteral("B|4|2 A|2|2"));
 }
 
 // A bound given as a parameter: the same rows on every run, whatever the value's kind.

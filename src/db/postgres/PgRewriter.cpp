@@ -146,10 +146,12 @@ private:
     enum class RownumMode { Refused, Window };
     RownumMode rownumMode_ = RownumMode::Refused;
     int rownumBlockStart_ = -1;
+    QString rownumColumn_; // the rows' numbers as a column of the block's only source, if so
     QHash<int, QString> substituted_; // token index -> the SQL written in its place
 
     int queryBlockEnd(int select, int e) const;
     bool usesOwnRownum(int b, int e) const;
+    bool rownumOutsideAggregates(int b, int e) const;
     std::vector<int> atTopLevel(int b, int e, const std::function<bool(int)>& is) const;
     QString rownumBlock(int select, int end);
     QString rownumLimit(int conjunctB, int conjunctE);
@@ -357,7 +359,7 @@ private:
                     if (rownumMode_ != RownumMode::Window)
                         throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database "
                                                      "outside a query; write FETCH FIRST n ROWS ONLY"));
-                    append(out, QStringLiteral("ROW_NUMBER() OVER ()"));
+                    append(out, rownumColumn_.isEmpty() ? QStringLiteral("ROW_NUMBER() OVER ()") : rownumColumn_);
                     continue;
                 }
                 if (call && name == QLatin1String("DECODE")) {
@@ -469,6 +471,21 @@ bool Rewriter::usesOwnRownum(int b, int e) const
     return false;
 }
 
+bool Rewriter::rownumOutsideAggregates(int b, int e) const
+{
+    for (int i = b; i < e; ++i) {
+        const bool aggregate = t_[i].type == TokenType::Word && i + 1 < e && t_[i + 1].isOp(u"(") &&
+                               aggregateNames().contains(t_[i].text.toUpper());
+        if (aggregate || (t_[i].isOp(u"(") && (word(i + 1, "SELECT") || word(i + 1, "WITH")))) {
+            i = closeParen(aggregate ? i + 1 : i, e);
+            continue;
+        }
+        if (word(i, "ROWNUM") && !(i > 0 && t_[i - 1].isOp(u".")))
+            return true;
+    }
+    return false;
+}
+
 void Rewriter::refuseRownum(const QString& where)
 {
     throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database %1; "
@@ -515,6 +532,8 @@ QString Rewriter::rownumLimit(int b, int e)
 QString Rewriter::rownumBlock(int select, int end)
 {
     const RownumMode savedMode = rownumMode_;
+    const QString savedColumn = rownumColumn_;
+    rownumColumn_.clear();
     const int savedStart = rownumBlockStart_;
     int listB = select + 1;
     const bool distinct = word(listB, "DISTINCT") || word(listB, "UNIQUE");
@@ -557,8 +576,11 @@ QString Rewriter::rownumBlock(int select, int end)
             aggregateNames().contains(t_[k].text.toUpper()))
             grouped = true;
     }
-    if (grouped && (usesOwnRownum(listB, from) || usesOwnRownum(orderAt, end)))
-        refuseRownum(QStringLiteral("read in a grouped query"));
+    // In a grouped block ROWNUM is read inside aggregates only (else it is no group's value):
+    // the rows are numbered where they are read, before they are grouped.
+    const bool numberInside = grouped && (usesOwnRownum(listB, from) || usesOwnRownum(orderAt, end));
+    if (numberInside && (rownumOutsideAggregates(listB, from) || rownumOutsideAggregates(orderAt, end)))
+        refuseRownum(QStringLiteral("read in a grouped query outside an aggregate"));
 
     // The WHERE's ROWNUM conditions: constants and one bound.
     QStringList bounds;
@@ -590,13 +612,13 @@ QString Rewriter::rownumBlock(int select, int end)
     rownumMode_ = RownumMode::Window;
     rownumBlockStart_ = select;
     QString out;
-    if (bounds.isEmpty()) {
+    if (bounds.isEmpty() && !numberInside) {
         out = sqlOf(select, end);
     } else {
-        QString limit = bounds.front();
+        QString limit = bounds.isEmpty() ? QString() : bounds.front();
         for (int k = 1; k < bounds.size(); ++k)
             limit = QStringLiteral("LEAST(%1, %2)").arg(limit, bounds[k]);
-        if (bounds.size() > 1 || !bounds.front().at(0).isDigit())
+        if (bounds.size() > 1 || (!limit.isEmpty() && !limit.at(0).isDigit()))
             limit = QStringLiteral("GREATEST(0, %1)").arg(limit);
         // One table or subquery: it is limited where it is read, under its own name, so the
         // select list, DISTINCT, grouping and ORDER BY work on the rows that got a number.
@@ -623,12 +645,22 @@ QString Rewriter::rownumBlock(int select, int end)
                 alias = QStringLiteral("etq_rownum_rows");
             else
                 alias = nameSql(t_[sourceEnd - 1]);
-            const QString source = sqlOf(from + 1, sourceEnd) + QLatin1Char(' ') + alias;
-            out = sqlOf(select, from + 1) + QStringLiteral(" (SELECT * FROM %1 WHERE %2 LIMIT %3) %4")
-                                               .arg(source, sqlOf(fromEnd + 1, whereEnd), limit, alias);
+            QString inner = QStringLiteral("SELECT %1 FROM %2 %3")
+                                .arg(numberInside ? alias + QStringLiteral(".*, ROW_NUMBER() OVER () AS etq_rownum")
+                                                  : QStringLiteral("*"),
+                                     sqlOf(from + 1, sourceEnd), alias);
+            if (hasWhere)
+                inner += QStringLiteral(" WHERE ") + sqlOf(fromEnd + 1, whereEnd);
+            if (!limit.isEmpty())
+                inner += QStringLiteral(" LIMIT ") + limit;
+            if (numberInside)
+                rownumColumn_ = alias + QStringLiteral(".etq_rownum");
+            out = sqlOf(select, from + 1) + QStringLiteral(" (%1) %2").arg(inner, alias);
             if (whereEnd < end)
                 out += QLatin1Char(' ') + sqlOf(whereEnd, end);
         } else {
+            if (numberInside)
+                refuseRownum(QStringLiteral("inside an aggregate over several tables"));
             if (distinct || grouped || ordered)
                 refuseRownum(QStringLiteral("with ORDER BY, DISTINCT or grouping over several tables"));
             out = sqlOf(select, end) + QStringLiteral(" LIMIT ") + limit;
@@ -640,6 +672,7 @@ QString Rewriter::rownumBlock(int select, int end)
     }
     rownumMode_ = savedMode;
     rownumBlockStart_ = savedStart;
+    rownumColumn_ = savedColumn;
     return out;
 }
 
