@@ -512,10 +512,10 @@ TEST(DbPostgresRownum, IsRefusedByNameAlsoInACorrelatedSubquery)
             << e.text().toStdString();
     }
     EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT 1 FROM DUAL")).toInt(), 1);
-    // Nor ROWNUM as a group's value, nor a limit before the ORDER BY of a join.
+    // Nor ROWNUM as a group's value, nor a limited join sorted on a column it does not select.
     const char* const others[] = {
         "SELECT ROWNUM R, COUNT(*) N FROM DUAL",
-        "SELECT A.DUMMY FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY AND ROWNUM = 1 ORDER BY A.DUMMY",
+        "SELECT A.DUMMY FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY AND ROWNUM = 1 ORDER BY B.DUMMY",
     };
     for (const char* sql : others) {
         try {

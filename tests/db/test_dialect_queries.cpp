@@ -99,6 +99,13 @@ const QueryCase kQueries[] = {
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < 0 AND GRUPO = 'A'", ""},
     {"SELECT COUNT(*) N FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 4", "4"},
     {"SELECT DISTINCT GRUPO FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 3 ORDER BY GRUPO", "A B"},
+    // Over several tables the limited rows are sorted outside, by what the select list gives.
+    {"SELECT I.ID, J.QTD FROM ORBIS_PCP.ITEM I, ORBIS_PCP.ITEM J WHERE J.ID = I.ID AND I.GRUPO = 'B' "
+     "AND ROWNUM = 1 ORDER BY I.ID DESC",
+     "3|5"},
+    {"SELECT I.ID, J.QTD Q FROM ORBIS_PCP.ITEM I JOIN ORBIS_PCP.ITEM J ON J.ID = I.ID WHERE I.GRUPO <> 'A' "
+     "AND ROWNUM <= 3 ORDER BY Q DESC, 1",
+     "4|7 3|5 5|1"},
     // ROWNUM in one branch of a compound query limits that branch only.
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' UNION SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' "
      "AND ROWNUM = 1",
@@ -239,6 +246,8 @@ TEST_P(DbRownumBound, ComesFromAParameter)
         EXPECT_EQ(rowsText(db.c->execute(atMost, {{g, QStringLiteral("A")}, {n, -1}})), QString());
         EXPECT_EQ(rowsText(db.c->execute(below, {{n, 1}})), QString());
         EXPECT_EQ(rowsText(db.c->execute(below, {{n, 2.5}})), QStringLiteral("1 2"));
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, QStringLiteral("3")}})), QStringLiteral("1 2"));
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, QVariant()}})), QString());
     }
 }
 

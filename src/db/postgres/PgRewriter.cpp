@@ -152,6 +152,7 @@ private:
     int queryBlockEnd(int select, int e) const;
     bool usesOwnRownum(int b, int e) const;
     bool rownumOutsideAggregates(int b, int e) const;
+    QString orderedByOutput(int listB, int listE, int keysB, int keysE);
     std::vector<int> atTopLevel(int b, int e, const std::function<bool(int)>& is) const;
     QString rownumBlock(int select, int end);
     QString rownumLimit(int conjunctB, int conjunctE);
@@ -486,6 +487,62 @@ bool Rewriter::rownumOutsideAggregates(int b, int e) const
     return false;
 }
 
+QString Rewriter::orderedByOutput(int listB, int listE, int keysB, int keysE)
+{
+    // ORDER BY keys as the result's own columns: a position, an alias of the select list,
+    // or a column the select list gives as it is written; any other key cannot be sorted on
+    // outside the limited rows.
+    const auto items = [this](int b, int e) {
+        std::vector<std::pair<int, int>> parts;
+        int start = b;
+        for (int k : atTopLevel(b, e, [this](int i) { return t_[i].isOp(u","); })) {
+            parts.emplace_back(start, k);
+            start = k + 1;
+        }
+        parts.emplace_back(start, e);
+        return parts;
+    };
+    const auto isName = [this](int i) {
+        return t_[i].type == TokenType::Word || t_[i].type == TokenType::QuotedName;
+    };
+    struct Output {
+        QString chain; // the item as a column name, when it is one
+        QString name;  // the name the result gives it
+    };
+    std::vector<Output> outputs;
+    for (const auto& [b, e] : items(listB, listE)) {
+        Output o;
+        if (e > b && isName(b) && qualifiedNameEnd(t_, b, e) == e) {
+            o.chain = qualifiedNameUpper(t_, b, e);
+            o.name = qualifiedNameUpper(t_, e - 1, e);
+        } else if (e > b + 1 && isName(e - 1) && !t_[e - 2].isOp(u".")) {
+            o.name = qualifiedNameUpper(t_, e - 1, e);
+        }
+        outputs.push_back(o);
+    }
+    const QSet<QString> modifiers = {QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
+                                     QStringLiteral("FIRST"), QStringLiteral("LAST")};
+    QStringList keys;
+    for (const auto& [b, e] : items(keysB, keysE)) {
+        const bool position = b < e && t_[b].type == TokenType::Number;
+        const int keyEnd = position ? b + 1 : (b < e && isName(b) ? qualifiedNameEnd(t_, b, e) : b);
+        bool known = position;
+        if (!position && keyEnd > b) {
+            const QString chain = qualifiedNameUpper(t_, b, keyEnd);
+            for (const Output& o : outputs)
+                known = known || chain == o.chain || (keyEnd == b + 1 && chain == o.name);
+        }
+        for (int k = keyEnd; k < e && known; ++k)
+            known = t_[k].type == TokenType::Word && modifiers.contains(t_[k].text.toUpper());
+        if (!known)
+            refuseRownum(QStringLiteral("with ORDER BY on what the select list does not give, over several "
+                                        "tables"));
+        keys << (position ? t_[b].text : nameSql(t_[keyEnd - 1])) +
+                    (keyEnd < e ? QLatin1Char(' ') + sqlOf(keyEnd, e) : QString());
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
 void Rewriter::refuseRownum(const QString& where)
 {
     throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database %1; "
@@ -512,6 +569,9 @@ QString Rewriter::rownumLimit(int b, int e)
         o != QLatin1String(">="))
         refuseRownum(QStringLiteral("compared with %1").arg(t_[b + 1].text));
     substituted_.insert(left ? b : b + 2, QStringLiteral("1"));
+    // A bound given as text is compared as Oracle does, as a number.
+    if (t_[v].type == TokenType::Param)
+        substituted_.insert(v, QStringLiteral("CAST(%1 AS NUMERIC)").arg(param(t_[v].text)));
     if (o == QLatin1String("=")) // holds for the first row only when v is 1
         return QStringLiteral("1");
     if (o == QLatin1String(">") || o == QLatin1String(">="))
@@ -661,9 +721,16 @@ QString Rewriter::rownumBlock(int select, int end)
         } else {
             if (numberInside)
                 refuseRownum(QStringLiteral("inside an aggregate over several tables"));
-            if (distinct || grouped || ordered)
-                refuseRownum(QStringLiteral("with ORDER BY, DISTINCT or grouping over several tables"));
-            out = sqlOf(select, end) + QStringLiteral(" LIMIT ") + limit;
+            if (distinct || grouped)
+                refuseRownum(QStringLiteral("with DISTINCT or grouping over several tables"));
+            if (ordered) {
+                // The limited rows are sorted outside, by the keys the select list gives them.
+                const QString keys = orderedByOutput(listB, from, orderAt + 2, end);
+                out = QStringLiteral("SELECT * FROM (%1 LIMIT %2) etq_rownum_rows ORDER BY %3")
+                          .arg(sqlOf(select, orderAt), limit, keys);
+            } else {
+                out = sqlOf(select, end) + QStringLiteral(" LIMIT ") + limit;
+            }
             const bool compound = (end < n() && isSetOperator(t_[end])) ||
                                   (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
             if (compound)
