@@ -13,6 +13,8 @@
 // not hold the boxes yet. $ETQ_BENCH_ROWS sets the number of boxes (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "support/CaixaDoJob.h"
+#include "support/CaixasEmMassa.h"
 #include "db/SqliteBackend.h"
 #include "db/postgres/PgBackend.h"
 #include "support/PgCluster.h"
@@ -35,18 +37,6 @@ using namespace etq::db;
 
 namespace {
 
-qint64 rowsWanted()
-{
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("ETQ_BENCH_ROWS").toLongLong(&ok);
-    return ok && n > 0 ? n : 1000000;
-}
-
-QString boxNumber(qint64 i)
-{
-    return QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
-}
-
 const char* const kTable =
     "CREATE TABLE ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA NUMBER(18) PRIMARY KEY, "
     "NUMERO_CAIXA VARCHAR2(20) NOT NULL, ID_TABELA_PCP NUMBER(12), ID_ITEM_TABELA_PCP NUMBER(12), "
@@ -57,35 +47,8 @@ const char* const kTable =
     "OBSERVACAO VARCHAR2(200));\n"
     "CREATE UNIQUE INDEX ORBIS_PCP.UX_LOTE_ENTRADA_CAIXA ON ORBIS_PCP.LOTE_ENTRADA (NUMERO_CAIXA);\n";
 
-const char* const kInsert =
-    "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
-    "CODIGO_PRODUTO, ID_LINHA_PRODUCAO, PESO_BRUTO, PESO_LIQUIDO, TARA, QUANTIDADE, DATA_PRODUCAO, "
-    "DATA_VALIDADE, DATA_ABATE, LOTE, ID_PALLET, USUARIO, TERMINAL, SITUACAO, ORIGEM, OBSERVACAO) "
-    "VALUES (:ID, :NUMERO_CAIXA, :ID_TABELA_PCP, :ID_ITEM, :CODIGO_PRODUTO, :ID_LINHA, :PESO_BRUTO, "
-    ":PESO_LIQUIDO, :TARA, :QUANTIDADE, SYSDATE, TRUNC(SYSDATE) + :VALIDADE, :DATA_ABATE, :LOTE, NULL, "
-    "USER, :TERMINAL, 'A', :ORIGEM, NULL)";
-
-void bindBox(Query& q, qint64 id)
-{
-    q.setInteger(QStringLiteral("ID"), id);
-    q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
-    q.setFloat(QStringLiteral("ID_TABELA_PCP"), 4711);
-    q.setFloat(QStringLiteral("ID_ITEM"), 3);
-    q.setText(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("10025"));
-    q.setFloat(QStringLiteral("ID_LINHA"), 2);
-    q.setFloat(QStringLiteral("PESO_BRUTO"), 20.125 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("PESO_LIQUIDO"), 19.5 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("TARA"), 0.625);
-    q.setInteger(QStringLiteral("QUANTIDADE"), 1);
-    q.setInteger(QStringLiteral("VALIDADE"), 90);
-    q.setDateTime(QStringLiteral("DATA_ABATE"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    q.setText(QStringLiteral("LOTE"), QStringLiteral("L240305"));
-    q.setText(QStringLiteral("TERMINAL"), QStringLiteral("BALANCA01"));
-    q.setText(QStringLiteral("ORIGEM"), QStringLiteral("PR"));
-}
-
 // The million rows, written by each engine natively in one statement (the build is not
-// what is measured); the same values bindBox() gives.
+// what is measured); the same values vinculaCaixa() gives.
 QString fillSqlite(qint64 rows)
 {
     return QStringLiteral(
@@ -119,7 +82,7 @@ Engine& sqlite()
 {
     static Engine b = [] {
         Engine x;
-        x.rows = rowsWanted();
+        x.rows = etq::bench::caixasDesejadas();
         QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
         if (dir.isEmpty())
             dir = QDir::temp().filePath(QStringLiteral("etq-db-backends-bench-%1").arg(x.rows));
@@ -143,7 +106,7 @@ Engine& postgres()
 {
     static Engine b = [] {
         Engine x;
-        x.rows = rowsWanted();
+        x.rows = etq::bench::caixasDesejadas();
         QString location = qEnvironmentVariable("ETQ_BENCH_PG");
         if (location.isEmpty()) {
             auto* cluster = etq::test::PgCluster::instance();
@@ -230,8 +193,8 @@ void insertBox(benchmark::State& state, Engine& (*backend)())
         const qint64 id = nextInsertKey();
         lat.time([&] {
             Query q(c);
-            q.setSql(QString::fromLatin1(kInsert));
-            bindBox(q, id);
+            q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
+            etq::bench::vinculaCaixa(q, id);
             q.execSQL();
         });
     }
@@ -249,7 +212,7 @@ void selectByBoxNumber(benchmark::State& state, Engine& (*backend)())
             Query q(*b.connection);
             q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
                                     "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
-            q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
+            q.setText(QStringLiteral("NUMERO_CAIXA"), etq::bench::numeroCaixa(id));
             q.open();
             if (q.isEmpty())
                 state.SkipWithError("box not found");
