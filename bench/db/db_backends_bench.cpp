@@ -15,6 +15,7 @@
 #include "db/Query.h"
 #include "support/CaixaDoJob.h"
 #include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 #include "db/SqliteBackend.h"
 #include "db/postgres/PgBackend.h"
 #include "support/PgCluster.h"
@@ -140,29 +141,6 @@ Engine& postgres()
 }
 
 // Records one latency per iteration and reports p50 and p99.
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 // Keys of inserted boxes: far above the built ones and those of earlier runs.
 qint64 nextInsertKey()
 {
@@ -173,42 +151,42 @@ qint64 nextInsertKey()
 void nextval(benchmark::State& state, Engine& (*backend)())
 {
     Connection& c = *backend().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
             q.open();
             benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void insertBox(benchmark::State& state, Engine& (*backend)())
 {
     Connection& c = *backend().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
             etq::bench::vinculaCaixa(q, id);
             q.execSQL();
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void selectByBoxNumber(benchmark::State& state, Engine& (*backend)())
 {
     Engine& b = backend();
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(b.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             Query q(*b.connection);
             q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
                                     "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
@@ -218,7 +196,7 @@ void selectByBoxNumber(benchmark::State& state, Engine& (*backend)())
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 } // namespace

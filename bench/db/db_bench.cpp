@@ -13,8 +13,8 @@
 #include "db/Query.h"
 #include "support/CaixaDoJob.h"
 #include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 #include "db/SqliteDeclaredSizes.h"
-#include "support/CaixasEmMassa.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -84,44 +84,19 @@ Fixture& fixture()
 }
 
 // Records one latency per iteration and reports p50 and p99.
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        samples_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 void BM_Nextval(benchmark::State& state)
 {
     Connection& c = *fixture().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
             q.open();
             benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // Keys of inserted boxes: above the sequence's range and every key the database holds
@@ -140,28 +115,28 @@ qint64 nextInsertKey()
 void BM_InsertBox(benchmark::State& state)
 {
     Connection& c = *fixture().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
             etq::bench::vinculaCaixa(q, id);
             q.execSQL();
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_SelectByBoxNumber(benchmark::State& state)
 {
     Fixture& fx = fixture();
     Connection& c = *fx.connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
                                     "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
@@ -171,7 +146,7 @@ void BM_SelectByBoxNumber(benchmark::State& state)
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // ------------------------------------------------------------ raw SQLite baseline
@@ -256,9 +231,9 @@ double rawNow()
 void BM_Raw_Nextval(benchmark::State& state)
 {
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             bindText(r.next, 1, "ORBIS_PCP");
             bindText(r.next, 2, "SQ_NUMERO_CAIXA");
             if (sqlite3_step(r.next) != SQLITE_ROW)
@@ -269,16 +244,16 @@ void BM_Raw_Nextval(benchmark::State& state)
             sqlite3_reset(r.next);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_Raw_InsertBox(benchmark::State& state)
 {
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             sqlite3_stmt* s = r.insert;
             const double now = rawNow();
             sqlite3_bind_int64(s, 1, id);
@@ -303,18 +278,18 @@ void BM_Raw_InsertBox(benchmark::State& state)
             sqlite3_reset(s);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_Raw_SelectByBoxNumber(benchmark::State& state)
 {
     Fixture& fx = fixture();
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             sqlite3_stmt* s = r.select;
             bindText(s, 1, etq::bench::numeroCaixa(id).toUtf8().constData());
             int rows = 0;
@@ -330,7 +305,7 @@ void BM_Raw_SelectByBoxNumber(benchmark::State& state)
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 } // namespace
