@@ -13,6 +13,7 @@
 // not hold the boxes yet. $ETQ_BENCH_ROWS sets the number of boxes (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "support/BancoDeBench.h"
 #include "support/CaixaDoJob.h"
 #include "support/CaixasEmMassa.h"
 #include "support/Latencias.h"
@@ -84,13 +85,9 @@ Engine& sqlite()
     static Engine b = [] {
         Engine x;
         x.rows = etq::bench::caixasDesejadas();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-db-backends-bench-%1").arg(x.rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        x.connection = fresh ? Connection::createEmbedded(dir) : Connection::openEmbedded(dir);
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(x.rows), qPrintable(dir));
+        const etq::bench::BancoDeBench banco = etq::bench::abreBancoDeBench(QStringLiteral("etq-db-backends-bench"), x.rows);
+        x.connection = banco.conexao;
+        if (banco.novo) {
             x.connection->executeScript(QString::fromLatin1(kTable));
             x.connection->execute(QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.LOTE_ENTRADA"));   // attached
             auto& native = dynamic_cast<SqliteBackend&>(x.connection->backend());

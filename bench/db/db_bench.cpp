@@ -11,6 +11,7 @@
 // and reused by later runs; $ETQ_BENCH_ROWS sets the size (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "support/BancoDeBench.h"
 #include "support/CaixaDoJob.h"
 #include "support/CaixasEmMassa.h"
 #include "support/Latencias.h"
@@ -47,15 +48,10 @@ Fixture& fixture()
     static Fixture f = [] {
         Fixture fx;
         fx.rows = etq::bench::caixasDesejadas();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-db-bench-%1").arg(fx.rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        fx.connection = fresh ? Connection::createEmbedded(dir) : Connection::openEmbedded(dir);
+        const bench::BancoDeBench banco = bench::abreBancoDeBench(QStringLiteral("etq-db-bench"), fx.rows);
+        fx.connection = banco.conexao;
         Connection& c = *fx.connection;
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(fx.rows),
-                         qPrintable(dir));
+        if (banco.novo) {
             c.executeScript(QStringLiteral(
                 "CREATE TABLE ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA NUMBER(12) PRIMARY KEY, "
                 "NUMERO_CAIXA VARCHAR2(20) NOT NULL, ID_TABELA_PCP NUMBER(12), ID_ITEM_TABELA_PCP NUMBER(12), "

@@ -15,6 +15,7 @@
 #include "host/Schema.h"
 #include "labels/recording/ConsultasGravacao.h"
 #include "station/produto/Rastreabilidade.h"
+#include "support/BancoDeBench.h"
 #include "support/CaixasEmMassa.h"
 #include "support/Latencias.h"
 
@@ -109,13 +110,9 @@ Fixture& fixture()
     static Fixture* f = [] {
         auto* fx = new Fixture;
         const qint64 rows = etq::bench::caixasDesejadas();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-rastreabilidade-bench-%1").arg(rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        fx->connection = fresh ? db::Connection::createEmbedded(dir) : db::Connection::openEmbedded(dir);
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(rows), qPrintable(dir));
+        const etq::bench::BancoDeBench banco = etq::bench::abreBancoDeBench(QStringLiteral("etq-rastreabilidade-bench"), rows);
+        fx->connection = banco.conexao;
+        if (banco.novo) {
             criaPlanta(*fx->connection, rows);
         }
         host::registerHostRoutines(*fx->connection);
