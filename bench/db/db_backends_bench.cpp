@@ -13,6 +13,10 @@
 // not hold the boxes yet. $ETQ_BENCH_ROWS sets the number of boxes (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "support/BancoDeBench.h"
+#include "support/CaixaDoJob.h"
+#include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 #include "db/SqliteBackend.h"
 #include "db/postgres/PgBackend.h"
 #include "support/PgCluster.h"
@@ -35,18 +39,6 @@ using namespace etq::db;
 
 namespace {
 
-qint64 rowsWanted()
-{
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("ETQ_BENCH_ROWS").toLongLong(&ok);
-    return ok && n > 0 ? n : 1000000;
-}
-
-QString boxNumber(qint64 i)
-{
-    return QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
-}
-
 const char* const kTable =
     "CREATE TABLE ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA NUMBER(18) PRIMARY KEY, "
     "NUMERO_CAIXA VARCHAR2(20) NOT NULL, ID_TABELA_PCP NUMBER(12), ID_ITEM_TABELA_PCP NUMBER(12), "
@@ -57,35 +49,8 @@ const char* const kTable =
     "OBSERVACAO VARCHAR2(200));\n"
     "CREATE UNIQUE INDEX ORBIS_PCP.UX_LOTE_ENTRADA_CAIXA ON ORBIS_PCP.LOTE_ENTRADA (NUMERO_CAIXA);\n";
 
-const char* const kInsert =
-    "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
-    "CODIGO_PRODUTO, ID_LINHA_PRODUCAO, PESO_BRUTO, PESO_LIQUIDO, TARA, QUANTIDADE, DATA_PRODUCAO, "
-    "DATA_VALIDADE, DATA_ABATE, LOTE, ID_PALLET, USUARIO, TERMINAL, SITUACAO, ORIGEM, OBSERVACAO) "
-    "VALUES (:ID, :NUMERO_CAIXA, :ID_TABELA_PCP, :ID_ITEM, :CODIGO_PRODUTO, :ID_LINHA, :PESO_BRUTO, "
-    ":PESO_LIQUIDO, :TARA, :QUANTIDADE, SYSDATE, TRUNC(SYSDATE) + :VALIDADE, :DATA_ABATE, :LOTE, NULL, "
-    "USER, :TERMINAL, 'A', :ORIGEM, NULL)";
-
-void bindBox(Query& q, qint64 id)
-{
-    q.setInteger(QStringLiteral("ID"), id);
-    q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
-    q.setFloat(QStringLiteral("ID_TABELA_PCP"), 4711);
-    q.setFloat(QStringLiteral("ID_ITEM"), 3);
-    q.setText(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("10025"));
-    q.setFloat(QStringLiteral("ID_LINHA"), 2);
-    q.setFloat(QStringLiteral("PESO_BRUTO"), 20.125 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("PESO_LIQUIDO"), 19.5 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("TARA"), 0.625);
-    q.setInteger(QStringLiteral("QUANTIDADE"), 1);
-    q.setInteger(QStringLiteral("VALIDADE"), 90);
-    q.setDateTime(QStringLiteral("DATA_ABATE"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    q.setText(QStringLiteral("LOTE"), QStringLiteral("L240305"));
-    q.setText(QStringLiteral("TERMINAL"), QStringLiteral("BALANCA01"));
-    q.setText(QStringLiteral("ORIGEM"), QStringLiteral("PR"));
-}
-
 // The million rows, written by each engine natively in one statement (the build is not
-// what is measured); the same values bindBox() gives.
+// what is measured); the same values vinculaCaixa() gives.
 QString fillSqlite(qint64 rows)
 {
     return QStringLiteral(
@@ -119,14 +84,10 @@ Engine& sqlite()
 {
     static Engine b = [] {
         Engine x;
-        x.rows = rowsWanted();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-db-backends-bench-%1").arg(x.rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        x.connection = fresh ? Connection::createEmbedded(dir) : Connection::openEmbedded(dir);
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(x.rows), qPrintable(dir));
+        x.rows = etq::bench::caixasDesejadas();
+        const etq::bench::BancoDeBench banco = etq::bench::abreBancoDeBench(QStringLiteral("etq-db-backends-bench"), x.rows);
+        x.connection = banco.conexao;
+        if (banco.novo) {
             x.connection->executeScript(QString::fromLatin1(kTable));
             x.connection->execute(QStringLiteral("SELECT COUNT(*) FROM ORBIS_PCP.LOTE_ENTRADA"));   // attached
             auto& native = dynamic_cast<SqliteBackend&>(x.connection->backend());
@@ -143,7 +104,7 @@ Engine& postgres()
 {
     static Engine b = [] {
         Engine x;
-        x.rows = rowsWanted();
+        x.rows = etq::bench::caixasDesejadas();
         QString location = qEnvironmentVariable("ETQ_BENCH_PG");
         if (location.isEmpty()) {
             auto* cluster = etq::test::PgCluster::instance();
@@ -177,29 +138,6 @@ Engine& postgres()
 }
 
 // Records one latency per iteration and reports p50 and p99.
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 // Keys of inserted boxes: far above the built ones and those of earlier runs.
 qint64 nextInsertKey()
 {
@@ -210,52 +148,52 @@ qint64 nextInsertKey()
 void nextval(benchmark::State& state, Engine& (*backend)())
 {
     Connection& c = *backend().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
             q.open();
             benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void insertBox(benchmark::State& state, Engine& (*backend)())
 {
     Connection& c = *backend().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
-            q.setSql(QString::fromLatin1(kInsert));
-            bindBox(q, id);
+            q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
+            etq::bench::vinculaCaixa(q, id);
             q.execSQL();
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void selectByBoxNumber(benchmark::State& state, Engine& (*backend)())
 {
     Engine& b = backend();
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(b.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             Query q(*b.connection);
             q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
                                     "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
-            q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
+            q.setText(QStringLiteral("NUMERO_CAIXA"), etq::bench::numeroCaixa(id));
             q.open();
             if (q.isEmpty())
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 // and reused by later runs; $ETQ_BENCH_ROWS sets the size (default 1000000).
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "db/SqliteDeclaredSizes.h"
+#include "support/BancoDeBench.h"
+#include "support/CaixaDoJob.h"
 #include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
+#include "db/SqliteDeclaredSizes.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -35,45 +38,6 @@ namespace bench = etq::bench;
 
 namespace {
 
-qint64 rowsWanted()
-{
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("ETQ_BENCH_ROWS").toLongLong(&ok);
-    return ok && n > 0 ? n : 1000000;
-}
-
-QString boxNumber(qint64 i)
-{
-    return QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
-}
-
-const char* const kInsert =
-    "INSERT INTO ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_TABELA_PCP, ID_ITEM_TABELA_PCP, "
-    "CODIGO_PRODUTO, ID_LINHA_PRODUCAO, PESO_BRUTO, PESO_LIQUIDO, TARA, QUANTIDADE, DATA_PRODUCAO, "
-    "DATA_VALIDADE, DATA_ABATE, LOTE, ID_PALLET, USUARIO, TERMINAL, SITUACAO, ORIGEM, OBSERVACAO) "
-    "VALUES (:ID, :NUMERO_CAIXA, :ID_TABELA_PCP, :ID_ITEM, :CODIGO_PRODUTO, :ID_LINHA, :PESO_BRUTO, "
-    ":PESO_LIQUIDO, :TARA, :QUANTIDADE, SYSDATE, TRUNC(SYSDATE) + :VALIDADE, :DATA_ABATE, :LOTE, NULL, "
-    "USER, :TERMINAL, 'A', :ORIGEM, NULL)";
-
-void bindBox(Query& q, qint64 id)
-{
-    q.setInteger(QStringLiteral("ID"), id);
-    q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
-    q.setFloat(QStringLiteral("ID_TABELA_PCP"), 4711);
-    q.setFloat(QStringLiteral("ID_ITEM"), 3);
-    q.setText(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("10025"));
-    q.setFloat(QStringLiteral("ID_LINHA"), 2);
-    q.setFloat(QStringLiteral("PESO_BRUTO"), 20.125 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("PESO_LIQUIDO"), 19.5 + double(id % 100) / 1000);
-    q.setFloat(QStringLiteral("TARA"), 0.625);
-    q.setInteger(QStringLiteral("QUANTIDADE"), 1);
-    q.setInteger(QStringLiteral("VALIDADE"), 90);
-    q.setDateTime(QStringLiteral("DATA_ABATE"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    q.setText(QStringLiteral("LOTE"), QStringLiteral("L240305"));
-    q.setText(QStringLiteral("TERMINAL"), QStringLiteral("BALANCA01"));
-    q.setText(QStringLiteral("ORIGEM"), QStringLiteral("PR"));
-}
-
 struct Fixture {
     std::shared_ptr<Connection> connection;
     qint64 rows = 0;
@@ -83,16 +47,11 @@ Fixture& fixture()
 {
     static Fixture f = [] {
         Fixture fx;
-        fx.rows = rowsWanted();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-db-bench-%1").arg(fx.rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        fx.connection = fresh ? Connection::createEmbedded(dir) : Connection::openEmbedded(dir);
+        fx.rows = etq::bench::caixasDesejadas();
+        const bench::BancoDeBench banco = bench::abreBancoDeBench(QStringLiteral("etq-db-bench"), fx.rows);
+        fx.connection = banco.conexao;
         Connection& c = *fx.connection;
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(fx.rows),
-                         qPrintable(dir));
+        if (banco.novo) {
             c.executeScript(QStringLiteral(
                 "CREATE TABLE ORBIS_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA NUMBER(12) PRIMARY KEY, "
                 "NUMERO_CAIXA VARCHAR2(20) NOT NULL, ID_TABELA_PCP NUMBER(12), ID_ITEM_TABELA_PCP NUMBER(12), "
@@ -102,7 +61,7 @@ Fixture& fixture()
                 "USUARIO VARCHAR2(30), TERMINAL VARCHAR2(30), SITUACAO VARCHAR2(1), ORIGEM VARCHAR2(2), "
                 "OBSERVACAO VARCHAR2(200));\n"
                 "CREATE UNIQUE INDEX ORBIS_PCP.UX_LOTE_ENTRADA_CAIXA ON ORBIS_PCP.LOTE_ENTRADA (NUMERO_CAIXA);\n"));
-            // The rows kInsert and bindBox() write; the dates SYSDATE, TRUNC(SYSDATE) + 90 and
+            // The rows kInsereCaixa and vinculaCaixa() write; the dates SYSDATE, TRUNC(SYSDATE) + 90 and
             // 05/03/2024 (day 45356).
             bench::preencheCaixas(
                 c, fx.rows,
@@ -121,44 +80,19 @@ Fixture& fixture()
 }
 
 // Records one latency per iteration and reports p50 and p99.
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        samples_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_us"] = at(0.50);
-        state.counters["p99_us"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 void BM_Nextval(benchmark::State& state)
 {
     Connection& c = *fixture().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
             q.open();
             benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // Keys of inserted boxes: above the sequence's range and every key the database holds
@@ -177,38 +111,38 @@ qint64 nextInsertKey()
 void BM_InsertBox(benchmark::State& state)
 {
     Connection& c = *fixture().connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
-            q.setSql(QString::fromLatin1(kInsert));
-            bindBox(q, id);
+            q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
+            etq::bench::vinculaCaixa(q, id);
             q.execSQL();
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_SelectByBoxNumber(benchmark::State& state)
 {
     Fixture& fx = fixture();
     Connection& c = *fx.connection;
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             Query q(c);
             q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
                                     "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
-            q.setText(QStringLiteral("NUMERO_CAIXA"), boxNumber(id));
+            q.setText(QStringLiteral("NUMERO_CAIXA"), etq::bench::numeroCaixa(id));
             q.open();
             if (q.isEmpty())
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 // ------------------------------------------------------------ raw SQLite baseline
@@ -293,9 +227,9 @@ double rawNow()
 void BM_Raw_Nextval(benchmark::State& state)
 {
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             bindText(r.next, 1, "ORBIS_PCP");
             bindText(r.next, 2, "SQ_NUMERO_CAIXA");
             if (sqlite3_step(r.next) != SQLITE_ROW)
@@ -306,20 +240,20 @@ void BM_Raw_Nextval(benchmark::State& state)
             sqlite3_reset(r.next);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_Raw_InsertBox(benchmark::State& state)
 {
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     for (auto _ : state) {
         const qint64 id = nextInsertKey();
-        lat.time([&] {
+        lat.mede([&] {
             sqlite3_stmt* s = r.insert;
             const double now = rawNow();
             sqlite3_bind_int64(s, 1, id);
-            bindText(s, 2, boxNumber(id).toUtf8().constData());
+            bindText(s, 2, etq::bench::numeroCaixa(id).toUtf8().constData());
             sqlite3_bind_int64(s, 3, 4711);
             sqlite3_bind_int64(s, 4, 3);
             bindText(s, 5, "10025");
@@ -340,20 +274,20 @@ void BM_Raw_InsertBox(benchmark::State& state)
             sqlite3_reset(s);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_Raw_SelectByBoxNumber(benchmark::State& state)
 {
     Fixture& fx = fixture();
     Raw& r = raw();
-    Latencies lat;
+    etq::bench::Latencias lat;
     QRandomGenerator rng(42);
     for (auto _ : state) {
         const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
-        lat.time([&] {
+        lat.mede([&] {
             sqlite3_stmt* s = r.select;
-            bindText(s, 1, boxNumber(id).toUtf8().constData());
+            bindText(s, 1, etq::bench::numeroCaixa(id).toUtf8().constData());
             int rows = 0;
             while (sqlite3_step(s) == SQLITE_ROW) {
                 ++rows;
@@ -367,7 +301,7 @@ void BM_Raw_SelectByBoxNumber(benchmark::State& state)
                 state.SkipWithError("box not found");
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 } // namespace

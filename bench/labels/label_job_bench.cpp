@@ -14,6 +14,7 @@
 #include "host/HostSql.h"
 #include "host/Schema.h"
 #include "labels/job/TGeraEtiquetaTesteira.h"
+#include "support/BancoDeBench.h"
 #include "support/CaixasEmMassa.h"
 #include "support/Latencias.h"
 
@@ -95,14 +96,9 @@ Fixture& fixture()
     static Fixture* f = [] {
         auto* fx = new Fixture;
         const qint64 rows = bench::caixasDesejadas();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-label-bench-%1").arg(rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        // Only creating makes a database; opening needs one that exists.
-        fx->connection = fresh ? db::Connection::createEmbedded(dir) : db::Connection::openEmbedded(dir);
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(rows), qPrintable(dir));
+        const bench::BancoDeBench banco = bench::abreBancoDeBench(QStringLiteral("etq-label-bench"), rows);
+        fx->connection = banco.conexao;
+        if (banco.novo) {
             criaPlanta(*fx->connection, rows);
         }
         host::registerHostRoutines(*fx->connection);

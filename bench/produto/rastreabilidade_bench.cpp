@@ -15,6 +15,9 @@
 #include "host/Schema.h"
 #include "labels/recording/ConsultasGravacao.h"
 #include "station/produto/Rastreabilidade.h"
+#include "support/BancoDeBench.h"
+#include "support/CaixasEmMassa.h"
+#include "support/Latencias.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,13 +35,6 @@ using namespace etq;
 namespace {
 
 constexpr int kOrdens = 100, kProdutos = 40;
-
-qint64 rowsWanted()
-{
-    bool ok = false;
-    const qint64 n = qEnvironmentVariable("ETQ_BENCH_ROWS").toLongLong(&ok);
-    return ok && n > 0 ? n : 1000000;
-}
 
 void nativo(db::Connection& c, const QString& sql)
 {
@@ -113,14 +109,10 @@ Fixture& fixture()
 {
     static Fixture* f = [] {
         auto* fx = new Fixture;
-        const qint64 rows = rowsWanted();
-        QString dir = qEnvironmentVariable("ETQ_BENCH_DB_DIR");
-        if (dir.isEmpty())
-            dir = QDir::temp().filePath(QStringLiteral("etq-rastreabilidade-bench-%1").arg(rows));
-        const bool fresh = !QDir(dir).exists(QStringLiteral("ORBIS_PCP.db"));
-        fx->connection = fresh ? db::Connection::createEmbedded(dir) : db::Connection::openEmbedded(dir);
-        if (fresh) {
-            std::fprintf(stderr, "building %lld boxes in %s ...\n", static_cast<long long>(rows), qPrintable(dir));
+        const qint64 rows = etq::bench::caixasDesejadas();
+        const etq::bench::BancoDeBench banco = etq::bench::abreBancoDeBench(QStringLiteral("etq-rastreabilidade-bench"), rows);
+        fx->connection = banco.conexao;
+        if (banco.novo) {
             criaPlanta(*fx->connection, rows);
         }
         host::registerHostRoutines(*fx->connection);
@@ -131,53 +123,30 @@ Fixture& fixture()
     return *f;
 }
 
-class Latencies {
-public:
-    template <typename F>
-    void time(F&& f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        samples_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    void report(benchmark::State& state)
-    {
-        if (samples_.empty())
-            return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double p) { return samples_[std::min(samples_.size() - 1, size_t(p * double(samples_.size())))]; };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p99_ms"] = at(0.99);
-    }
-
-private:
-    std::vector<double> samples_;
-};
-
 // Item of product 1 in order 37 (about 10 000 boxes of the order, 250 of the product).
 constexpr qint64 kItem = 36 * kProdutos + 1;
 
 void BM_RastreabilidadeEstacao(benchmark::State& state)
 {
     fixture();
-    Latencies lat;
+    etq::bench::Latencias lat(etq::bench::Latencias::Unidade::Milissegundos);
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             const auto r = station::buscaRastreabilidade(QStringLiteral("1001"), kItem);
             if (!r)
                 state.SkipWithError("no traceability figures");
             benchmark::DoNotOptimize(r);
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 void BM_PecasRestantesJob(benchmark::State& state)
 {
     fixture();
-    Latencies lat;
+    etq::bench::Latencias lat(etq::bench::Latencias::Unidade::Milissegundos);
     for (auto _ : state) {
-        lat.time([&] {
+        lat.mede([&] {
             db::Query q;
             q.setSql(labels::sql::pecasRestantesRastreabilidade());
             q.setText(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("1001"));
@@ -186,7 +155,7 @@ void BM_PecasRestantesJob(benchmark::State& state)
             benchmark::DoNotOptimize(q.field(0).asFloat());
         });
     }
-    lat.report(state);
+    lat.relata(state);
 }
 
 } // namespace

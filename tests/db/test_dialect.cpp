@@ -497,14 +497,14 @@ TEST_F(DbOuterJoins, RownumConditionsBecomeALimit)
     EXPECT_EQ(c->execute(QStringLiteral("SELECT 1 FROM ORBIS_VEN.PRODUTO WHERE ROWNUM = 2")).rows.size(), 0u);
 }
 
-// The PostgreSQL database numbers no rows by ROWNUM: a statement using it fails naming it,
-// also when ROWNUM is in a correlated subquery, and never runs with other rows.
+// A ROWNUM condition the PostgreSQL database cannot carry exactly (inside OR) fails naming
+// ROWNUM, also in a correlated subquery, and never runs with other rows.
 TEST(DbPostgresRownum, IsRefusedByNameAlsoInACorrelatedSubquery)
 {
     auto c = test::connectionFor(test::BackendKind::Postgres);
     ASSERT_TRUE(c);
     try {
-        c->execute(QStringLiteral("SELECT (SELECT 1 FROM DUAL D WHERE D.DUMMY = O.DUMMY AND ROWNUM = 1) X "
+        c->execute(QStringLiteral("SELECT (SELECT 1 FROM DUAL D WHERE D.DUMMY = O.DUMMY AND (ROWNUM = 1 OR D.DUMMY = 'Y')) X "
                                   "FROM DUAL O"));
         FAIL() << "ROWNUM ran on PostgreSQL";
     } catch (const DbError& e) {
@@ -512,6 +512,20 @@ TEST(DbPostgresRownum, IsRefusedByNameAlsoInACorrelatedSubquery)
             << e.text().toStdString();
     }
     EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT 1 FROM DUAL")).toInt(), 1);
+    // Nor ROWNUM as a group's value, nor a limited join sorted on a column it does not select.
+    const char* const others[] = {
+        "SELECT ROWNUM R, COUNT(*) N FROM DUAL",
+        "SELECT A.DUMMY FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY AND ROWNUM = 1 ORDER BY B.DUMMY",
+    };
+    for (const char* sql : others) {
+        try {
+            c->execute(QString::fromLatin1(sql));
+            ADD_FAILURE() << "ROWNUM ran on PostgreSQL: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String("ROWNUM")) && e.text().contains(QLatin1String("not carried")))
+                << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -25,26 +25,62 @@ QString rowsText(const ResultSet& rs)
 }
 
 // Items in insertion order: (ID, GRUPO, PRIORIDADE, QTD); PRIORIDADE has NULLs.
+const char* const kItems =
+    "CREATE TABLE ORBIS_PCP.ITEM (ID NUMBER, GRUPO VARCHAR2(1), PRIORIDADE NUMBER, QTD NUMBER);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (1, 'A', 3, 10);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (2, 'A', NULL, 20);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (3, 'B', 1, 5);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (4, 'B', 2, 7);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (5, 'C', NULL, 1);\n"
+    "INSERT INTO ORBIS_PCP.ITEM VALUES (6, 'C', 2, 2);\n";
+
 std::shared_ptr<Connection> itemsConnection()
 {
     auto c = test::memoryConnection();
-    c->executeScript(QStringLiteral(
-        "CREATE TABLE ORBIS_PCP.ITEM (ID NUMBER, GRUPO VARCHAR2(1), PRIORIDADE NUMBER, QTD NUMBER);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (1, 'A', 3, 10);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (2, 'A', NULL, 20);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (3, 'B', 1, 5);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (4, 'B', 2, 7);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (5, 'C', NULL, 1);\n"
-        "INSERT INTO ORBIS_PCP.ITEM VALUES (6, 'C', 2, 2);\n"));
+    c->executeScript(QString::fromLatin1(kItems));
     return c;
 }
 
-struct QueryCase {
-    const char* sql;
-    const char* expected; // rows as rowsText() writes them
+// The items on either backend: on PostgreSQL in a database of the test's own, dropped after it.
+class ItemsDatabase {
+public:
+    explicit ItemsDatabase(test::BackendKind kind)
+    {
+        if (kind == test::BackendKind::Postgres) {
+            auto* cluster = etq::test::PgCluster::instance();
+            if (!cluster) {
+                ADD_FAILURE() << etq::test::PgCluster::failure().toStdString();
+                return;
+            }
+            location_ = cluster->freshDatabase(QStringLiteral("etq_queries"));
+            c = cluster->connectAdmin(location_);
+        } else {
+            c = test::memoryConnection();
+        }
+        c->executeScript(QString::fromLatin1(kItems));
+    }
+    ~ItemsDatabase()
+    {
+        c.reset();
+        if (!location_.isEmpty())
+            etq::test::PgCluster::instance()->dropDatabase(location_);
+    }
+    std::shared_ptr<Connection> c;
+
+private:
+    QString location_;
 };
 
-class DbOracleQueries : public ::testing::TestWithParam<QueryCase> {};
+struct QueryCase {
+    const char* sql;
+    const char* expected;              // rows as rowsText() writes them
+    const char* notYetOnPostgres = {}; // why the PostgreSQL database refuses it for now
+};
+
+class DbOracleQueries : public ::testing::TestWithParam<std::tuple<test::BackendKind, QueryCase>> {};
+
+const char* const kRownumInOr = "ROWNUM inside OR: no exact LIMIT; refused by name";
+const char* const kNestedAggregates = "aggregates of aggregates are not rewritten for PostgreSQL yet";
 
 const QueryCase kQueries[] = {
     // ROWNUM is given as rows pass the WHERE, before ORDER BY sorts them.
@@ -54,10 +90,22 @@ const QueryCase kQueries[] = {
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM > 1", ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM = 2", ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM >= 1 AND ID > 4", "5 6"},
-    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = 'B') OR GRUPO = 'C'", "3 5 6"},
-    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ID > 2 AND (ROWNUM = 1 OR QTD > 6)", "3 4"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = 'B') OR GRUPO = 'C'", "3 5 6", kRownumInOr},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ID > 2 AND (ROWNUM = 1 OR QTD > 6)", "3 4", kRownumInOr},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE 3 > ROWNUM AND GRUPO <> 'A' ORDER BY ID DESC", "4 3"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < 2.5", "1 2"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 4 AND ROWNUM < 3 AND ROWNUM >= 1", "1 2"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 0", ""},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < 0 AND GRUPO = 'A'", ""},
     {"SELECT COUNT(*) N FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 4", "4"},
     {"SELECT DISTINCT GRUPO FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 3 ORDER BY GRUPO", "A B"},
+    // Over several tables the limited rows are sorted outside, by what the select list gives.
+    {"SELECT I.ID, J.QTD FROM ORBIS_PCP.ITEM I, ORBIS_PCP.ITEM J WHERE J.ID = I.ID AND I.GRUPO = 'B' "
+     "AND ROWNUM = 1 ORDER BY I.ID DESC",
+     "3|5"},
+    {"SELECT I.ID, J.QTD Q FROM ORBIS_PCP.ITEM I JOIN ORBIS_PCP.ITEM J ON J.ID = I.ID WHERE I.GRUPO <> 'A' "
+     "AND ROWNUM <= 3 ORDER BY Q DESC, 1",
+     "4|7 3|5 5|1"},
     // ROWNUM in one branch of a compound query limits that branch only.
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' UNION SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'C' "
      "AND ROWNUM = 1",
@@ -79,19 +127,19 @@ const QueryCase kQueries[] = {
      "1|1 2|1 3|3 4|3 5|5 6|5"},
     {"SELECT I.ID, (SELECT COUNT(*) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND (ROWNUM = 1 OR J.QTD > 6)) N "
      "FROM ORBIS_PCP.ITEM I",
-     "1|2 2|2 3|2 4|2 5|1 6|1"},
+     "1|2 2|2 3|2 4|2 5|1 6|1", kRownumInOr},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND ROWNUM <= 1)",
      "1 2 3 4 5 6"},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND J.ID <> I.ID AND (ROWNUM <= 1 OR J.QTD > 15))",
-     "1 2 3 4 5 6"},
+     "1 2 3 4 5 6", kRownumInOr},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND ROWNUM > 1)",
      ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE I.QTD > (SELECT SUM(J.QTD) FROM ORBIS_PCP.ITEM J "
      "WHERE J.ID < I.ID AND (ROWNUM = 1 OR J.GRUPO = I.GRUPO))",
-     "2"},
+     "2", kRownumInOr},
     // ROWNUM read in a correlated subquery: alone, in an aggregate, and tested as well.
     {"SELECT I.ID, (SELECT ROWNUM FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND J.ID > I.ID) R "
      "FROM ORBIS_PCP.ITEM I",
@@ -104,7 +152,8 @@ const QueryCase kQueries[] = {
      "1|2 2|1 3|3 4|3 5|3 6|3"},
     {"SELECT I.ID, (SELECT SUM(ROWNUM * J.ID) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND "
      "(ROWNUM = 1 OR J.ID = I.ID)) S FROM ORBIS_PCP.ITEM I",
-     "1|1 2|5 3|3 4|11 5|5 6|17"},
+     "1|1 2|5 3|3 4|11 5|5 6|17", kRownumInOr},
+    {"SELECT MAX(ROWNUM) M, COUNT(*) N FROM ORBIS_PCP.ITEM WHERE QTD > 1 AND ROWNUM <= 4", "4|4"},
     // NULLs sort last ascending and first descending, per key; NULLS FIRST/LAST as written.
     {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE", "3 4 6 1 2 5"},
     {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE DESC, ID", "2 5 1 4 6 3"},
@@ -119,25 +168,42 @@ const QueryCase kQueries[] = {
     // "The first item by priority" is an item with a priority.
     {"SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' ORDER BY PRIORIDADE) WHERE ROWNUM = 1", "1"},
     // Aggregates of aggregates: one row over all groups.
-    {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30"},
+    {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30", kNestedAggregates},
     {"SELECT NVL(MAX(SUM(QTD)), 0) + MIN(COUNT(*)) M FROM ORBIS_PCP.ITEM WHERE ID > 1 GROUP BY GRUPO ORDER BY 1",
-     "21"},
+     "21", kNestedAggregates},
     {"SELECT (SELECT MAX(SUM(Q.QTD)) FROM ORBIS_PCP.ITEM Q WHERE Q.GRUPO <> I.GRUPO GROUP BY Q.GRUPO) M "
      "FROM ORBIS_PCP.ITEM I WHERE I.ID IN (1, 3)",
-     "12 30"},
+     "12 30", kNestedAggregates},
 };
 
 TEST_P(DbOracleQueries, ReturnOraclesRows)
 {
-    auto c = itemsConnection();
-    const QueryCase& tc = GetParam();
-    EXPECT_EQ(rowsText(c->execute(QString::fromUtf8(tc.sql))).toStdString(), std::string(tc.expected)) << tc.sql;
+    const auto& [kind, tc] = GetParam();
+    ItemsDatabase db(kind);
+    ASSERT_TRUE(db.c);
+    const QString sql = QString::fromUtf8(tc.sql);
+    if (kind == test::BackendKind::Postgres && tc.notYetOnPostgres) {
+        // Not carried there: a clear error, never other rows.
+        try {
+            const QString rows = rowsText(db.c->execute(sql));
+            FAIL() << "ran on PostgreSQL (" << rows.toStdString() << "), expected an error: " << tc.sql;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.text().isEmpty());
+            GTEST_SKIP() << "not yet on PostgreSQL: " << tc.notYetOnPostgres << " (" << e.text().toStdString() << ")";
+        }
+    }
+    EXPECT_EQ(rowsText(db.c->execute(sql)).toStdString(), std::string(tc.expected)) << tc.sql;
 }
 
 void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.sql; }
 
-INSTANTIATE_TEST_SUITE_P(Queries, DbOracleQueries, ::testing::ValuesIn(kQueries),
-                         [](const ::testing::TestParamInfo<QueryCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Queries, DbOracleQueries,
+                         ::testing::Combine(::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
+                                            ::testing::ValuesIn(kQueries)),
+                         [](const auto& info) {
+                             return std::string(test::backendName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 TEST(DbOracleQueryRuns, RownumStartsAgainOnEveryRunOfAStatement)
 {
@@ -148,6 +214,46 @@ TEST(DbOracleQueryRuns, RownumStartsAgainOnEveryRunOfAStatement)
         EXPECT_EQ(rowsText(c->execute(sql, {{QStringLiteral("G"), QStringLiteral("B")}})), QStringLiteral("2"));
     }
 }
+
+// Rows are numbered before they are grouped. (The embedded database reads the counter after
+// its GROUP BY has sorted every row, so it gives each group the last number: not yet right there.)
+TEST(DbPostgresRownum, NumbersRowsBeforeTheyAreGrouped)
+{
+    ItemsDatabase db(test::BackendKind::Postgres);
+    ASSERT_TRUE(db.c);
+    EXPECT_EQ(rowsText(db.c->execute(QStringLiteral(
+                  "SELECT GRUPO, MAX(ROWNUM) M, COUNT(*) N FROM ORBIS_PCP.ITEM WHERE QTD > 1 AND ROWNUM <= 4 "
+                  "GROUP BY GRUPO ORDER BY GRUPO DESC"))),
+              QStringLiteral("B|4|2 A|2|2"));
+}
+
+// A bound given as a parameter: the same rows on every run, whatever the value's kind.
+class DbRownumBound : public ::testing::TestWithParam<test::BackendKind> {};
+
+TEST_P(DbRownumBound, ComesFromAParameter)
+{
+    ItemsDatabase db(GetParam());
+    ASSERT_TRUE(db.c);
+    const QString atMost =
+        QStringLiteral("SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO <> :G AND ROWNUM <= :N ORDER BY ID DESC");
+    const QString below = QStringLiteral("SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < :N");
+    const QString g = QStringLiteral("G");
+    const QString n = QStringLiteral("N");
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(rowsText(db.c->execute(atMost, {{g, QStringLiteral("A")}, {n, 2}})), QStringLiteral("4 3"));
+        EXPECT_EQ(rowsText(db.c->execute(atMost, {{g, QStringLiteral("B")}, {n, 3.5}})), QStringLiteral("5 2 1"));
+        EXPECT_EQ(rowsText(db.c->execute(atMost, {{g, QStringLiteral("A")}, {n, 0}})), QString());
+        EXPECT_EQ(rowsText(db.c->execute(atMost, {{g, QStringLiteral("A")}, {n, -1}})), QString());
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, 1}})), QString());
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, 2.5}})), QStringLiteral("1 2"));
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, QStringLiteral("3")}})), QStringLiteral("1 2"));
+        EXPECT_EQ(rowsText(db.c->execute(below, {{n, QVariant()}})), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DbRownumBound,
+                         ::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
 
 struct RefusedCase {
     const char* sql;

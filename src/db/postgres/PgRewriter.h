@@ -6,7 +6,9 @@
 // session's value, sequences become nextval()/currval(), DECODE and NVL2 become CASE,
 // Oracle's functions whose PostgreSQL namesakes differ are called in the ETQ schema,
 // the empty literal becomes NULL, "QUOTED" upper-case names match PostgreSQL's folded
-// names, DDL types map (NUMBER, VARCHAR2, DATE, CLOB) and "(+)" joins become ANSI joins.
+// names, DDL types map (NUMBER, VARCHAR2, DATE, CLOB), "(+)" joins become ANSI joins and
+// ROWNUM is numbered per query block (ROW_NUMBER() OVER (), a LIMIT before the block's
+// ORDER BY for the WHERE's "ROWNUM <= n" conditions).
 // What it cannot carry fails with a clear error rather than running differently.
 #include <QString>
 #include <QStringList>

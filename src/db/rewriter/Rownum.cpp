@@ -44,10 +44,14 @@ QString Rewriter::rowLimitedRest(int b, int e, const Scope* scope)
             QString lim;
             if (o == QLatin1String("="))
                 lim = QStringLiteral("(CASE WHEN %1 = 1 THEN 1 ELSE 0 END)").arg(value);
+            // The count of whole numbers from 1 that pass; a LIMIT takes integers only and
+            // reads a negative one as no limit at all.
             else if (o == QLatin1String("<="))
-                lim = value;
+                lim = QStringLiteral("COALESCE(MAX(0, CAST(%1 AS INTEGER)), 0)").arg(value);
             else if (o == QLatin1String("<"))
-                lim = QStringLiteral("(%1 - 1)").arg(value);
+                lim = QStringLiteral("COALESCE(MAX(0, CASE WHEN CAST(%1 AS INTEGER) = %1 THEN CAST(%1 AS INTEGER) - 1 "
+                                     "ELSE CAST(%1 AS INTEGER) END), 0)")
+                          .arg(value);
             else
                 return expr(b, e, scope); // ROWNUM > n and the like: left to the database
             limit = limit.isEmpty() ? lim : QStringLiteral("MIN(%1, %2)").arg(limit, lim);
