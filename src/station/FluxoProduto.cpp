@@ -42,8 +42,12 @@ void FluxoProduto::liga(bool botoes)
                              "lblDataImpressao", "lblFixar"})
         if (QWidget* c = w<QWidget>(nome))
             c->installEventFilter(this);
-    if (auto* campo = w<QLineEdit>("Edit2"))
+    if (auto* campo = w<QLineEdit>("Edit2")) {
         connect(campo, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+        // Enter in the product field is product entry's own (an internal label or an EAN
+        // ends there), not the form's move to the next control.
+        campo->setProperty("etqOwnEnter", true);
+    }
     if (auto* marca = w<QAbstractButton>("Checkbox_Data"))
         connect(marca, &QAbstractButton::clicked, this, [this] { dialogs::guarded([this] { Checkbox_DataClick(); }); });
     // A date the operator changes (the station's own refreshes of the date are no change).

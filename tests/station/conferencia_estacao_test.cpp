@@ -244,3 +244,29 @@ TEST_F(ConferenciaEstacao, LeitorSerialEntregaSeusCodigosAConferencia)
     EXPECT_EQ(visto.lista, etiquetas);
     EXPECT_TRUE(e.leitor->conferencia.isNull());
 }
+
+TEST_F(ConferenciaEstacao, EtiquetaLidaNoCampoDoProdutoChegaJaConferida)
+{
+    plantaComEtiquetas(2);
+    abreEstacao();
+    Visto visto;
+    op().onDialog([&](QDialog& dlg) {
+        auto& d = dynamic_cast<TF_ImpressaoEtiquetaConferencia&>(dlg);
+        visto = olha(d);
+        escaneia(d, {etiquetas[1]});
+        d.SpeedButton2Click();
+    });
+    // The piece's label scanned into the product field names the product and is the first
+    // label of the box.
+    w<QPushButton>("B_Producao")->click();
+    auto* campo = w<QLineEdit>("Edit2");
+    campo->setFocus();
+    QTest::keyClicks(campo, etiquetas[0]);
+    QTest::keyClick(campo, Qt::Key_Return);
+    ASSERT_TRUE(esperaAte([&] { return op().dialogs().size() == 1 && op().pendingSteps() == 0; }))
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(visto.lista, QStringList{etiquetas[0]});
+    EXPECT_EQ(visto.lidas, QStringLiteral("001"));
+    EXPECT_EQ(w<QSpinBox>("AdrockSpinEdit1")->value(), 2);
+    EXPECT_TRUE(estacao().fluxoProduto->dados().captura.codigoProtudoEtiquetaInterna.isEmpty());
+}
