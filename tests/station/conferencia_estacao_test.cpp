@@ -270,3 +270,30 @@ TEST_F(ConferenciaEstacao, EtiquetaLidaNoCampoDoProdutoChegaJaConferida)
     EXPECT_EQ(w<QSpinBox>("AdrockSpinEdit1")->value(), 2);
     EXPECT_TRUE(estacao().fluxoProduto->dados().captura.codigoProtudoEtiquetaInterna.isEmpty());
 }
+
+TEST_F(ConferenciaEstacao, CodigoComLetraVaiAoRelatorioDeErroEAConferenciaContinua)
+{
+    plantaComEtiquetas(1);
+    abreEstacao();
+    QString campo;
+    bool aberta = false;
+    Visto visto;
+    op().onDialog([&](QDialog& dlg) {
+        auto& d = dynamic_cast<TF_ImpressaoEtiquetaConferencia&>(dlg);
+        QString comLetra = etiquetas[0];
+        comLetra[12] = QLatin1Char('X');
+        escaneia(d, {comLetra});
+        campo = d.edtCodBarManual->text();
+        aberta = d.isVisible();
+        escaneia(d, {etiquetas[0]});
+        visto = olha(d);
+        d.SpeedButton2Click();
+    });
+    entraProduto();
+    EXPECT_TRUE(campo.isEmpty()) << "the field is emptied before the error leaves the handler";
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(op().messageTexts().filter(QStringLiteral("is not a valid integer value")).size(), 1)
+        << op().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(visto.lista, QStringList{etiquetas[0]});
+    EXPECT_EQ(w<QSpinBox>("AdrockSpinEdit1")->value(), 1);
+}
