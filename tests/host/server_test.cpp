@@ -100,9 +100,11 @@ TEST_F(ServerPlant, DemoPlantIsMadeWithItsRoutinesAndTheOperatorWorksInIt)
     c->execute(QStringLiteral("SET ROLE ORBIS_USER IDENTIFIED BY qualquer"));
     EXPECT_EQ(scalar(*c, QStringLiteral("SELECT USER FROM DUAL")).toString(), QStringLiteral("OPERADOR"));
     EXPECT_GT(scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_VEN.PRODUTO")).toLongLong(), 0);
-    // What the translation cannot carry fails naming the construct.
+    // ROWNUM as a bound on the rows is carried; what the translation cannot carry (ROWNUM
+    // inside OR) fails naming the construct.
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP WHERE ROWNUM = 1")).rows.size(), 1u);
     try {
-        c->execute(QStringLiteral("SELECT ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP WHERE ROWNUM = 1"));
+        c->execute(QStringLiteral("SELECT ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP WHERE ROWNUM = 1 OR ID_TABELA_PCP = 0"));
         ADD_FAILURE() << "ROWNUM ran";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("ROWNUM"))) << e.text().toStdString();
