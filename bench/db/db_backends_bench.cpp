@@ -137,7 +137,6 @@ Engine& postgres()
     return b;
 }
 
-// Records one latency per iteration and reports p50 and p99.
 // Keys of inserted boxes: far above the built ones and those of earlier runs.
 qint64 nextInsertKey()
 {
@@ -147,53 +146,18 @@ qint64 nextInsertKey()
 
 void nextval(benchmark::State& state, Engine& (*backend)())
 {
-    Connection& c = *backend().connection;
-    etq::bench::Latencias lat;
-    for (auto _ : state) {
-        lat.mede([&] {
-            Query q(c);
-            q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
-            q.open();
-            benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
-        });
-    }
-    lat.relata(state);
+    etq::bench::medeProximoNumero(state, *backend().connection);
 }
 
 void insertBox(benchmark::State& state, Engine& (*backend)())
 {
-    Connection& c = *backend().connection;
-    etq::bench::Latencias lat;
-    for (auto _ : state) {
-        const qint64 id = nextInsertKey();
-        lat.mede([&] {
-            Query q(c);
-            q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
-            etq::bench::vinculaCaixa(q, id);
-            q.execSQL();
-        });
-    }
-    lat.relata(state);
+    etq::bench::medeInsercaoCaixa(state, *backend().connection, nextInsertKey);
 }
 
 void selectByBoxNumber(benchmark::State& state, Engine& (*backend)())
 {
     Engine& b = backend();
-    etq::bench::Latencias lat;
-    QRandomGenerator rng(42);
-    for (auto _ : state) {
-        const qint64 id = 1 + qint64(rng.bounded(quint64(b.rows)));
-        lat.mede([&] {
-            Query q(*b.connection);
-            q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
-                                    "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
-            q.setText(QStringLiteral("NUMERO_CAIXA"), etq::bench::numeroCaixa(id));
-            q.open();
-            if (q.isEmpty())
-                state.SkipWithError("box not found");
-        });
-    }
-    lat.relata(state);
+    etq::bench::medeBuscaPorNumero(state, *b.connection, b.rows);
 }
 
 } // namespace

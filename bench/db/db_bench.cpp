@@ -80,20 +80,7 @@ Fixture& fixture()
 }
 
 // Records one latency per iteration and reports p50 and p99.
-void BM_Nextval(benchmark::State& state)
-{
-    Connection& c = *fixture().connection;
-    etq::bench::Latencias lat;
-    for (auto _ : state) {
-        lat.mede([&] {
-            Query q(c);
-            q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
-            q.open();
-            benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
-        });
-    }
-    lat.relata(state);
-}
+void BM_Nextval(benchmark::State& state) { bench::medeProximoNumero(state, *fixture().connection); }
 
 // Keys of inserted boxes: above the sequence's range and every key the database holds
 // (earlier runs included), then counted, so no two trial runs share one; they stay within
@@ -108,41 +95,11 @@ qint64 nextInsertKey()
     return counter++;
 }
 
-void BM_InsertBox(benchmark::State& state)
-{
-    Connection& c = *fixture().connection;
-    etq::bench::Latencias lat;
-    for (auto _ : state) {
-        const qint64 id = nextInsertKey();
-        lat.mede([&] {
-            Query q(c);
-            q.setSql(QString::fromLatin1(etq::bench::kInsereCaixa));
-            etq::bench::vinculaCaixa(q, id);
-            q.execSQL();
-        });
-    }
-    lat.relata(state);
-}
+void BM_InsertBox(benchmark::State& state) { bench::medeInsercaoCaixa(state, *fixture().connection, nextInsertKey); }
 
 void BM_SelectByBoxNumber(benchmark::State& state)
 {
-    Fixture& fx = fixture();
-    Connection& c = *fx.connection;
-    etq::bench::Latencias lat;
-    QRandomGenerator rng(42);
-    for (auto _ : state) {
-        const qint64 id = 1 + qint64(rng.bounded(quint64(fx.rows)));
-        lat.mede([&] {
-            Query q(c);
-            q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
-                                    "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
-            q.setText(QStringLiteral("NUMERO_CAIXA"), etq::bench::numeroCaixa(id));
-            q.open();
-            if (q.isEmpty())
-                state.SkipWithError("box not found");
-        });
-    }
-    lat.relata(state);
+    bench::medeBuscaPorNumero(state, *fixture().connection, fixture().rows);
 }
 
 // ------------------------------------------------------------ raw SQLite baseline

@@ -1,8 +1,11 @@
 #include "support/CaixaDoJob.h"
 
+#include "db/Connection.h"
 #include "db/Query.h"
+#include "support/Latencias.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 namespace etq::bench {
 
@@ -36,6 +39,54 @@ void vinculaCaixa(db::Query& q, qint64 id)
     q.setText(QStringLiteral("LOTE"), QStringLiteral("L240305"));
     q.setText(QStringLiteral("TERMINAL"), QStringLiteral("BALANCA01"));
     q.setText(QStringLiteral("ORIGEM"), QStringLiteral("PR"));
+}
+
+void medeProximoNumero(benchmark::State& state, db::Connection& c)
+{
+    Latencias lat;
+    for (auto _ : state) {
+        lat.mede([&] {
+            db::Query q(c);
+            q.setSql(QStringLiteral("SELECT ORBIS_PCP.SQ_NUMERO_CAIXA.NEXTVAL SEQUENCIAL FROM DUAL"));
+            q.open();
+            benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("SEQUENCIAL")).asInteger());
+        });
+    }
+    lat.relata(state);
+}
+
+void medeInsercaoCaixa(benchmark::State& state, db::Connection& c, qint64 (*proximaChave)())
+{
+    Latencias lat;
+    for (auto _ : state) {
+        const qint64 id = proximaChave();
+        lat.mede([&] {
+            db::Query q(c);
+            q.setSql(QString::fromLatin1(kInsereCaixa));
+            vinculaCaixa(q, id);
+            q.execSQL();
+        });
+    }
+    lat.relata(state);
+}
+
+void medeBuscaPorNumero(benchmark::State& state, db::Connection& c, qint64 caixas)
+{
+    Latencias lat;
+    QRandomGenerator rng(42);
+    for (auto _ : state) {
+        const qint64 id = 1 + qint64(rng.bounded(quint64(caixas)));
+        lat.mede([&] {
+            db::Query q(c);
+            q.setSql(QStringLiteral("SELECT L.ID_LOTE_ENTRADA, L.PESO_LIQUIDO, L.DATA_PRODUCAO, L.SITUACAO "
+                                    "FROM ORBIS_PCP.LOTE_ENTRADA L WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA"));
+            q.setText(QStringLiteral("NUMERO_CAIXA"), numeroCaixa(id));
+            q.open();
+            if (q.isEmpty())
+                state.SkipWithError("box not found");
+        });
+    }
+    lat.relata(state);
 }
 
 } // namespace etq::bench
