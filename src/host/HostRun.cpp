@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/PasswordHash.h"
+#include "db/postgres/PgBackend.h"
 #include "host/HostPasswordDialog.h"
 #include "host/HostRoutines.h"
 #include "host/HostSql.h"
@@ -120,7 +121,8 @@ std::optional<QString> readPassword(const Options& o)
 {
     if (o.passwordStdin)
         return host::readPassword(QStringLiteral("Senha de %1: ").arg(o.user.toUpper()));
-    HostPasswordDialog dialog(o.user, QDir(o.database).absolutePath());
+    HostPasswordDialog dialog(o.user, db::isPostgresLocation(o.database) ? o.database
+                                                                          : QDir(o.database).absolutePath());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();
@@ -235,7 +237,8 @@ int runHost(int argc, char** argv)
         limit.start(kUnattendedLimitMs);
     }
 
-    if (!QFileInfo(o.database).isDir()) {
+    // A server's location is checked by the server when the operator logs in.
+    if (!db::isPostgresLocation(o.database) && !QFileInfo(o.database).isDir()) {
         print(stderr, QStringLiteral("Banco de dados %1 não encontrado (crie-o com etiquetas-host init).").arg(o.database));
         return 1;
     }

@@ -167,6 +167,19 @@ const QueryCase kQueries[] = {
      "5 2 1"},
     // "The first item by priority" is an item with a priority.
     {"SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A' ORDER BY PRIORIDADE) WHERE ROWNUM = 1", "1"},
+    // A subquery in FROM needs no name, wherever it stands in the FROM list.
+    {"SELECT ID, QTD FROM (SELECT ID, QTD FROM ORBIS_PCP.ITEM WHERE GRUPO = 'B') ORDER BY ID", "3|5 4|7"},
+    {"SELECT COUNT(*) N FROM ORBIS_PCP.ITEM I, (SELECT GRUPO G FROM ORBIS_PCP.ITEM WHERE ID = 1) WHERE I.GRUPO = G",
+     "2"},
+    {"SELECT I.ID FROM ORBIS_PCP.ITEM I JOIN (SELECT MAX(ID) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO) ON M = I.ID "
+     "ORDER BY 1",
+     "2 4 6"},
+    {"SELECT T FROM (SELECT COUNT(*) T FROM ORBIS_PCP.ITEM) UNION ALL SELECT T FROM (SELECT SUM(QTD) T FROM "
+     "ORBIS_PCP.ITEM)",
+     "6 45"},
+    {"SELECT A.ID FROM (SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE QTD > 6)) A WHERE A.ID IN "
+     "(SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A')) ORDER BY 1",
+     "1 2"},
     // Aggregates of aggregates: one row over all groups.
     {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30", kNestedAggregates},
     {"SELECT NVL(MAX(SUM(QTD)), 0) + MIN(COUNT(*)) M FROM ORBIS_PCP.ITEM WHERE ID > 1 GROUP BY GRUPO ORDER BY 1",

@@ -26,6 +26,7 @@ public:
     Rewriter(const QString& sql, const PgRewriteNames& names)
         : names_(names), t_(significantTokens(sql))
     {
+        nameUnnamedSubqueries();
     }
 
     PgTranslation run()
@@ -111,6 +112,11 @@ private:
     int rownumBlockStart_ = -1;
     QString rownumColumn_; // the rows' numbers as a column of the block's only source, if so
     QHash<int, QString> substituted_; // token index -> the SQL written in its place
+    QHash<int, QString> subqueryNames_; // ")" of a FROM subquery without a name -> its name
+
+    // Oracle reads a subquery in FROM without a name; PostgreSQL 15 wants one (PgSubqueries.cpp).
+    void nameUnnamedSubqueries();
+    bool startsFromItem(int open) const;
 
     int queryBlockEnd(int select, int e) const;
     bool usesOwnRownum(int b, int e) const;
@@ -259,6 +265,8 @@ private:
             case TokenType::Number:
             case TokenType::Op:
                 append(out, tok.text);
+                if (const auto named = subqueryNames_.constFind(i); named != subqueryNames_.constEnd())
+                    append(out, *named);
                 continue;
             case TokenType::Word:
             case TokenType::QuotedName:

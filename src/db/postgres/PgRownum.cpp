@@ -313,17 +313,21 @@ QString Rewriter::rownumBlock(int select, int end)
         else if (sourceEnd != fromEnd)
             single = false;
         if (single) {
+            // A subquery without a name is given one where it is written (PgSubqueries.cpp).
+            const bool named = subqueryNames_.contains(sourceEnd - 1);
             QString alias;
             if (aliasAt >= 0)
                 alias = nameSql(t_[aliasAt]);
-            else if (t_[from + 1].isOp(u"("))
-                alias = QStringLiteral("etq_rownum_rows");
+            else if (named)
+                alias = subqueryNames_.value(sourceEnd - 1);
             else
                 alias = nameSql(t_[sourceEnd - 1]);
-            QString inner = QStringLiteral("SELECT %1 FROM %2 %3")
+            QString inner = QStringLiteral("SELECT %1 FROM %2")
                                 .arg(numberInside ? alias + QStringLiteral(".*, ROW_NUMBER() OVER () AS etq_rownum")
                                                   : QStringLiteral("*"),
-                                     sqlOf(from + 1, sourceEnd), alias);
+                                     sqlOf(from + 1, sourceEnd));
+            if (!named)
+                inner += QLatin1Char(' ') + alias;
             if (hasWhere)
                 inner += QStringLiteral(" WHERE ") + sqlOf(fromEnd + 1, whereEnd);
             if (!limit.isEmpty())

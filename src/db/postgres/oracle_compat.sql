@@ -168,6 +168,15 @@ CREATE OR REPLACE FUNCTION etq.rpad(s text, n numeric, f text DEFAULT ' ') RETUR
 $$ SELECT NULLIF(rpad(s, n::integer, f), '') $$;
 CREATE OR REPLACE FUNCTION etq.lpad(s text, n numeric, f text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS
 $$ SELECT NULLIF(lpad(s, n::integer, f), '') $$;
+-- A number where Oracle wants text is its text, as TO_CHAR gives it: LPAD(ID, 9, '0').
+CREATE OR REPLACE FUNCTION etq.lpad(s numeric, n numeric, f text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS
+$$ SELECT etq.lpad(etq.num_text(s), n, f) $$;
+CREATE OR REPLACE FUNCTION etq.rpad(s numeric, n numeric, f text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS
+$$ SELECT etq.rpad(etq.num_text(s), n, f) $$;
+CREATE OR REPLACE FUNCTION etq.substr(s numeric, p numeric, l numeric DEFAULT NULL) RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS
+$$ SELECT etq.substr(etq.num_text(s), p, l) $$;
+CREATE OR REPLACE FUNCTION etq.length(s numeric) RETURNS integer LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS
+$$ SELECT etq.length(etq.num_text(s)) $$;
 
 -- TO_CHAR, TO_NUMBER, TO_DATE with Oracle's default formats and NLS numeric characters.
 CREATE OR REPLACE FUNCTION etq.nls_chars(nls text) RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS

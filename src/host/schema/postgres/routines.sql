@@ -36,6 +36,45 @@ CREATE OR REPLACE FUNCTION orbis_ven.peso_bruto_produto(seq numeric, a2 numeric,
    WHERE p.sequencial_produto = seq
 $$;
 
+-- ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_TABELA_PCP: "Iniciada" while the order
+-- has an open history row ('A' running, 'S' stopped for a while, no end time); "Encerrada"
+-- once closed; "Parada" when every history row has ended; "Não Iniciada" before the first
+-- start. Null for an unknown order.
+CREATE OR REPLACE FUNCTION orbis_pcp."pkg_historico_horas_tabela_pcp$situacao_tabela_pcp"(ordem numeric)
+RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM orbis_pcp.historico_horas_tabela_pcp h
+                            WHERE h.id_tabela_pcp = ordem AND h.situacao IN ('A', 'S') AND h.data_fim IS NULL)
+              THEN 'Iniciada'
+              WHEN t.data_encerramento IS NOT NULL OR t.situacao = 'E' THEN 'Encerrada'
+              WHEN EXISTS (SELECT 1 FROM orbis_pcp.historico_horas_tabela_pcp h WHERE h.id_tabela_pcp = ordem)
+              THEN 'Parada'
+              ELSE 'Não Iniciada' END
+    FROM orbis_pcp.tabela_pcp t
+   WHERE t.id_tabela_pcp = ordem
+   LIMIT 1
+$$;
+
+-- ORBIS_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.SITUACAO_HISTORICO: the state of the order's
+-- current history row (the newest open row, else the newest row).
+CREATE OR REPLACE FUNCTION orbis_pcp."pkg_historico_horas_tabela_pcp$situacao_historico"(ordem numeric)
+RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT situacao FROM orbis_pcp.historico_horas_tabela_pcp
+   WHERE id_tabela_pcp = ordem
+   ORDER BY CASE WHEN data_fim IS NULL THEN 0 ELSE 1 END, id_historico_horas_tabela_pcp DESC
+   LIMIT 1
+$$;
+
+-- ORBIS_PCP.PKG_LINHA_PRODUCAO.VISUALIZAOPTURNO(order, line, -): this plant keeps no shift
+-- plan, so an order is visible on its own line (or when it or the call names no line) and
+-- hidden from other lines. Null for an unknown order.
+CREATE OR REPLACE FUNCTION orbis_pcp."pkg_linha_producao$visualizaopturno"(ordem numeric, linha numeric, tipo text)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN t.id_linha_producao IS NULL OR linha IS NULL OR t.id_linha_producao = linha THEN 1 ELSE 0 END
+    FROM orbis_pcp.tabela_pcp t
+   WHERE t.id_tabela_pcp = ordem
+   LIMIT 1
+$$;
+
 -- The box trigger: while a label job cancels a box it could not print
 -- (PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO = 1), every deleted box is logged with the motive.
 CREATE OR REPLACE FUNCTION orbis_pcp.lote_entrada_nao_impresso() RETURNS trigger LANGUAGE plpgsql AS $$
