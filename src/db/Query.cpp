@@ -101,7 +101,9 @@ void Query::setFloat(const QString& name, double value)
 
 void Query::setDateTime(const QString& name, const QDateTime& value)
 {
-    setParam(name, value.isValid() ? QVariant(value) : QVariant());
+    // A missing date stays a date: a NULL of no type is ambiguous where Oracle's functions
+    // take either a date or a number (TRUNC, ROUND) on a server.
+    setParam(name, value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>()));
 }
 
 void Query::setNull(const QString& name)

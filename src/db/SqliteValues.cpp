@@ -46,7 +46,10 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, FieldKind kind)
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) {
+    // An invalid date is no date: NULL, as on the server.
+    const bool invalidDate = (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()) ||
+                             (v.typeId() == QMetaType::QDate && !v.toDate().isValid());
+    if (!v.isValid() || v.isNull() || invalidDate) {
         sqlite3_bind_null(stmt, index);
         return;
     }

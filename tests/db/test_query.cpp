@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace etq::db;
 
 namespace {
@@ -153,5 +155,53 @@ TEST_F(DbQueryTest, HostFunctionsInExpressions)
         EXPECT_TRUE(e.text().contains(QStringLiteral("ORBIS.PKG_ORBIS.GET_EMPRESA"))) << e.text().toStdString();
     }
 }
+
+
+
+// A missing date or number goes to the database as a NULL of its type, so Oracle's functions
+// that take either (TRUNC, ROUND) get NULL on both backends rather than an ambiguous call.
+class DbTypedNulls : public ::testing::TestWithParam<test::BackendKind> {};
+
+TEST_P(DbTypedNulls, AMissingDateOrNumberIsNullInsideTruncAndRound)
+{
+    auto c = test::connectionFor(GetParam(), QStringLiteral("etq_typed_nulls"));
+    ASSERT_TRUE(c);
+    c->execute(QStringLiteral("CREATE TABLE T_NULOS_%1 (D DATE, N NUMBER)").arg(test::backendName(GetParam())));
+    const QString table = QStringLiteral("T_NULOS_%1").arg(test::backendName(GetParam()));
+    const struct {
+        const char* sql;
+        std::function<void(Query&)> bind;
+    } cases[] = {
+        {"SELECT TRUNC(:V) R FROM DUAL", [](Query& q) { q.setDateTime(QStringLiteral("V"), QDateTime()); }},
+        {"SELECT ROUND(:V) R FROM DUAL", [](Query& q) { q.setDateTime(QStringLiteral("V"), QDateTime()); }},
+        {"SELECT TRUNC(:V) R FROM DUAL",
+         [](Query& q) { q.setParam(QStringLiteral("V"), QVariant(QMetaType::fromType<double>())); }},
+        {"SELECT ROUND(:V, 2) R FROM DUAL",
+         [](Query& q) { q.setParam(QStringLiteral("V"), QVariant(QMetaType::fromType<qlonglong>())); }},
+        {"SELECT TRUNC(:V) R FROM DUAL", [](Query& q) { q.setParam(QStringLiteral("V"), QVariant(QDateTime())); }},
+    };
+    for (const auto& tc : cases) {
+        Query q(*c);
+        q.setSql(QString::fromLatin1(tc.sql));
+        tc.bind(q);
+        q.open();
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("R")).isNull()) << tc.sql;
+    }
+    // As the label job records a box whose product has no shelf life.
+    Query insert(*c);
+    insert.setSql(QStringLiteral("INSERT INTO %1 (D, N) VALUES (TRUNC(:D), ROUND(:N, 3))").arg(table));
+    insert.setDateTime(QStringLiteral("D"), QDateTime());
+    insert.setParam(QStringLiteral("N"), QVariant(QMetaType::fromType<double>()));
+    insert.execSQL();
+    EXPECT_EQ(test::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE D IS NULL AND N IS NULL").arg(table)).toInt(),
+              1);
+    c->execute(QStringLiteral("DROP TABLE %1").arg(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DbTypedNulls,
+                         ::testing::Values(test::BackendKind::Sqlite, test::BackendKind::Postgres),
+                         [](const ::testing::TestParamInfo<test::BackendKind>& info) {
+                             return std::string(test::backendName(info.param));
+                         });
 
 } // namespace

@@ -100,8 +100,26 @@ FieldKind kindOfType(Oid type)
 Bound bindValue(const QVariant& v)
 {
     Bound b;
-    if (!v.isValid() || v.isNull())
+    // A NULL of a known type is sent with that type: the server cannot choose between
+    // Oracle's overloads (TRUNC of a date or of a number) for a NULL of no type.
+    const bool invalidDate = v.typeId() == QMetaType::QDateTime ? !v.toDateTime().isValid()
+                           : v.typeId() == QMetaType::QDate     ? !v.toDate().isValid()
+                                                                : false;
+    if (!v.isValid() || v.isNull() || invalidDate) {
+        switch (v.typeId()) {
+        case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+        case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
+        case QMetaType::ULong: case QMetaType::Double: case QMetaType::Float:
+            b.type = kNumeric;
+            break;
+        case QMetaType::QDateTime: case QMetaType::QDate:
+            b.type = kTimestamp;
+            break;
+        default:
+            break;
+        }
         return b;
+    }
     b.null = false;
     switch (v.typeId()) {
     case QMetaType::Bool:

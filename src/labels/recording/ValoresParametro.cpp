@@ -5,12 +5,16 @@
 
 namespace etq::labels {
 
-QVariant dataOuNulo(const QDateTime& data) { return data.isValid() ? QVariant(data) : QVariant(); }
+// A missing date is a NULL that is still a date (on a server, TRUNC(:data) must know it).
+QVariant dataOuNulo(const QDateTime& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDateTime>());
+}
 
 QVariant dataOuNulo(const QVariant& data)
 {
     if (!data.isValid() || data.isNull())
-        return {};
+        return QVariant(QMetaType::fromType<QDateTime>());
     if (data.metaType().id() == QMetaType::QDate)
         return QDateTime(data.toDate(), QTime(0, 0));
     return data;
