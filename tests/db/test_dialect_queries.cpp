@@ -79,7 +79,6 @@ struct QueryCase {
 
 class DbOracleQueries : public ::testing::TestWithParam<std::tuple<test::BackendKind, QueryCase>> {};
 
-const char* const kRownumInOr = "ROWNUM inside OR: no exact LIMIT; refused by name";
 const char* const kNestedAggregates = "aggregates of aggregates are not rewritten for PostgreSQL yet";
 
 const QueryCase kQueries[] = {
@@ -90,9 +89,17 @@ const QueryCase kQueries[] = {
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM > 1", ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM = 2", ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM >= 1 AND ID > 4", "5 6"},
-    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = 'B') OR GRUPO = 'C'", "3 5 6", kRownumInOr},
-    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ID > 2 AND (ROWNUM = 1 OR QTD > 6)", "3 4", kRownumInOr},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE (ROWNUM = 1 AND GRUPO = 'B') OR GRUPO = 'C'", "3 5 6"},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ID > 2 AND (ROWNUM = 1 OR QTD > 6)", "3 4"},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE 3 > ROWNUM AND GRUPO <> 'A' ORDER BY ID DESC", "4 3"},
+    // The order list's form: the first item by priority on one kind of line, every item on the other.
+    {"SELECT IT.ID FROM (SELECT I.ID, I.GRUPO FROM ORBIS_PCP.ITEM I JOIN ORBIS_PCP.ITEM J ON J.ID = I.ID "
+     "WHERE I.QTD > 1 ORDER BY I.PRIORIDADE, I.ID) IT WHERE (ROWNUM = 1 AND IT.GRUPO = 'B') OR IT.GRUPO = 'C'",
+     "3 6"},
+    // A candidate that fails keeps its number for the next one.
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <> 1", ""},
+    {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= QTD", "1 2 3 4"},
+    {"SELECT ROWNUM R, ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < 3 OR GRUPO = 'C' ORDER BY ID DESC", "4|6 3|5 2|2 1|1"},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM < 2.5", "1 2"},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 4 AND ROWNUM < 3 AND ROWNUM >= 1", "1 2"},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= 0", ""},
@@ -127,19 +134,19 @@ const QueryCase kQueries[] = {
      "1|1 2|1 3|3 4|3 5|5 6|5"},
     {"SELECT I.ID, (SELECT COUNT(*) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND (ROWNUM = 1 OR J.QTD > 6)) N "
      "FROM ORBIS_PCP.ITEM I",
-     "1|2 2|2 3|2 4|2 5|1 6|1", kRownumInOr},
+     "1|2 2|2 3|2 4|2 5|1 6|1"},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND ROWNUM <= 1)",
      "1 2 3 4 5 6"},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND J.ID <> I.ID AND (ROWNUM <= 1 OR J.QTD > 15))",
-     "1 2 3 4 5 6", kRownumInOr},
+     "1 2 3 4 5 6"},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE EXISTS (SELECT 1 FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
      "AND ROWNUM > 1)",
      ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM I WHERE I.QTD > (SELECT SUM(J.QTD) FROM ORBIS_PCP.ITEM J "
      "WHERE J.ID < I.ID AND (ROWNUM = 1 OR J.GRUPO = I.GRUPO))",
-     "2", kRownumInOr},
+     "2"},
     // ROWNUM read in a correlated subquery: alone, in an aggregate, and tested as well.
     {"SELECT I.ID, (SELECT ROWNUM FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND J.ID > I.ID) R "
      "FROM ORBIS_PCP.ITEM I",
@@ -152,7 +159,7 @@ const QueryCase kQueries[] = {
      "1|2 2|1 3|3 4|3 5|3 6|3"},
     {"SELECT I.ID, (SELECT SUM(ROWNUM * J.ID) FROM ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO AND "
      "(ROWNUM = 1 OR J.ID = I.ID)) S FROM ORBIS_PCP.ITEM I",
-     "1|1 2|5 3|3 4|11 5|5 6|17", kRownumInOr},
+     "1|1 2|5 3|3 4|11 5|5 6|17"},
     {"SELECT MAX(ROWNUM) M, COUNT(*) N FROM ORBIS_PCP.ITEM WHERE QTD > 1 AND ROWNUM <= 4", "4|4"},
     // NULLs sort last ascending and first descending, per key; NULLS FIRST/LAST as written.
     {"SELECT ID FROM ORBIS_PCP.ITEM ORDER BY PRIORIDADE", "3 4 6 1 2 5"},

@@ -106,9 +106,13 @@ private:
     int publicName_ = -1;
 
     // ROWNUM of the query block being written: ROW_NUMBER() OVER () where it is read; in a
-    // WHERE its conditions become a constant and a LIMIT (PgRownum.cpp). Elsewhere refused.
-    enum class RownumMode { Refused, Window };
+    // WHERE its conditions become a constant and a LIMIT, or, where they are no bound (inside
+    // OR, against a column), the number the candidate row would get from the block's counter
+    // (PgRownum.cpp). Elsewhere refused.
+    enum class RownumMode { Refused, Window, Candidate };
     RownumMode rownumMode_ = RownumMode::Refused;
+    int rownumCounter_ = -1;  // the block's counter while its WHERE is written
+    int rownumCounters_ = 0;  // counters given out in this statement
     int rownumBlockStart_ = -1;
     QString rownumColumn_; // the rows' numbers as a column of the block's only source, if so
     QHash<int, QString> substituted_; // token index -> the SQL written in its place
@@ -125,6 +129,7 @@ private:
     std::vector<int> atTopLevel(int b, int e, const std::function<bool(int)>& is) const;
     QString rownumBlock(int select, int end);
     QString rownumLimit(int conjunctB, int conjunctE);
+    bool isRownumBound(int conjunctB, int conjunctE) const;
     [[noreturn]] static void refuseRownum(const QString& where);
 
     int n() const { return int(t_.size()); }
@@ -328,10 +333,13 @@ private:
                     continue;
                 }
                 if (name == QLatin1String("ROWNUM")) {
-                    if (rownumMode_ != RownumMode::Window)
+                    if (rownumMode_ == RownumMode::Refused)
                         throw DbError(QStringLiteral("ORA-00904: \"ROWNUM\": not carried on the PostgreSQL database "
                                                      "outside a query; write FETCH FIRST n ROWS ONLY"));
-                    append(out, rownumColumn_.isEmpty() ? QStringLiteral("ROW_NUMBER() OVER ()") : rownumColumn_);
+                    if (rownumMode_ == RownumMode::Candidate)
+                        append(out, QStringLiteral("etq.rownum_next(%1)").arg(rownumCounter_));
+                    else
+                        append(out, rownumColumn_.isEmpty() ? QStringLiteral("ROW_NUMBER() OVER ()") : rownumColumn_);
                     continue;
                 }
                 if (call && name == QLatin1String("DECODE")) {

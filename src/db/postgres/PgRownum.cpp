@@ -6,6 +6,14 @@
 // the bound a LIMIT taken before the block's ORDER BY, DISTINCT and grouping (on its only
 // source, or at the end of a block that has none of them). Each block, each branch of a
 // compound query and each run of a correlated subquery is limited on its own, as in Oracle.
+// A ROWNUM condition that is no such bound (inside OR, against a column or with <>) needs
+// Oracle's own order of events: a candidate row is tested with the number it would get, and
+// gets it only if it passes. The block then counts its rows in a session counter
+// (oracle_compat.sql): the WHERE becomes etq.rownum_pass(k, <condition>), ROWNUM in it
+// etq.rownum_next(k), and the block's LIMIT etq.rownum_start(k), which sets the counter to
+// zero each time the block starts (for every run of a correlated subquery) and limits
+// nothing. That is carried for a block over one table or subquery; over several, the server
+// could test the condition before the join, so it is refused.
 #include "db/postgres/PgRewriterCore.h"
 
 #include <algorithm>
@@ -165,6 +173,21 @@ void Rewriter::refuseRownum(const QString& where)
                       .arg(where));
 }
 
+bool Rewriter::isRownumBound(int b, int e) const
+{
+    // "ROWNUM op v" or "v op ROWNUM", v a number or a parameter, op a comparison other than <>.
+    const bool left = e - b == 3 && word(b, "ROWNUM");
+    const bool right = e - b == 3 && word(b + 2, "ROWNUM");
+    if (!left && !right)
+        return false;
+    const int v = left ? b + 2 : b;
+    if (t_[b + 1].type != TokenType::Op || (t_[v].type != TokenType::Number && t_[v].type != TokenType::Param))
+        return false;
+    const QString& o = t_[b + 1].text;
+    return o == QLatin1String("=") || o == QLatin1String("<") || o == QLatin1String("<=") || o == QLatin1String(">") ||
+           o == QLatin1String(">=");
+}
+
 QString Rewriter::rownumLimit(int b, int e)
 {
     // "ROWNUM op v" or "v op ROWNUM", v a number or a parameter: ROWNUM is written as 1
@@ -257,8 +280,10 @@ QString Rewriter::rownumBlock(int select, int end)
     if (numberInside && (rownumOutsideAggregates(listB, from) || rownumOutsideAggregates(orderAt, end)))
         refuseRownum(QStringLiteral("read in a grouped query outside an aggregate"));
 
-    // The WHERE's ROWNUM conditions: constants and one bound.
+    // The WHERE's ROWNUM conditions: constants and one bound, or a counter when one of them
+    // is no bound.
     QStringList bounds;
+    bool counted = false;
     if (hasWhere) {
         bool between = false;
         std::vector<int> ands = atTopLevel(fromEnd + 1, whereEnd, [&](int k) {
@@ -275,7 +300,13 @@ QString Rewriter::rownumBlock(int select, int end)
         ands.push_back(whereEnd);
         int start = fromEnd + 1;
         for (int a : ands) {
-            if (usesOwnRownum(start, a)) {
+            if (usesOwnRownum(start, a) && !isRownumBound(start, a))
+                counted = true;
+            start = a + 1;
+        }
+        start = fromEnd + 1;
+        for (int a : ands) {
+            if (!counted && usesOwnRownum(start, a)) {
                 const QString bound = rownumLimit(start, a);
                 if (!bound.isEmpty() && !bounds.contains(bound))
                     bounds << bound;
@@ -283,11 +314,25 @@ QString Rewriter::rownumBlock(int select, int end)
             start = a + 1;
         }
     }
+    const int counter = counted ? rownumCounters_++ : -1;
+    // The WHERE as written, or as the counter tests it.
+    const auto whereSql = [&]() {
+        if (!counted)
+            return sqlOf(fromEnd + 1, whereEnd);
+        const RownumMode mode = rownumMode_;
+        const int savedCounter = rownumCounter_;
+        rownumMode_ = RownumMode::Candidate;
+        rownumCounter_ = counter;
+        const QString condition = sqlOf(fromEnd + 1, whereEnd);
+        rownumMode_ = mode;
+        rownumCounter_ = savedCounter;
+        return QStringLiteral("etq.rownum_pass(%1, (%2))").arg(counter).arg(condition);
+    };
 
     rownumMode_ = RownumMode::Window;
     rownumBlockStart_ = select;
     QString out;
-    if (bounds.isEmpty() && !numberInside) {
+    if (bounds.isEmpty() && !numberInside && !counted) {
         out = sqlOf(select, end);
     } else {
         QString limit = bounds.isEmpty() ? QString() : bounds.front();
@@ -295,6 +340,8 @@ QString Rewriter::rownumBlock(int select, int end)
             limit = QStringLiteral("LEAST(%1, %2)").arg(limit, bounds[k]);
         if (bounds.size() > 1 || (!limit.isEmpty() && !limit.at(0).isDigit()))
             limit = QStringLiteral("GREATEST(0, %1)").arg(limit);
+        if (counted)
+            limit = QStringLiteral("etq.rownum_start(%1)").arg(counter); // NULL: no limit
         // One table or subquery: it is limited where it is read, under its own name, so the
         // select list, DISTINCT, grouping and ORDER BY work on the rows that got a number.
         int aliasAt = -1;
@@ -329,7 +376,7 @@ QString Rewriter::rownumBlock(int select, int end)
             if (!named)
                 inner += QLatin1Char(' ') + alias;
             if (hasWhere)
-                inner += QStringLiteral(" WHERE ") + sqlOf(fromEnd + 1, whereEnd);
+                inner += QStringLiteral(" WHERE ") + whereSql();
             if (!limit.isEmpty())
                 inner += QStringLiteral(" LIMIT ") + limit;
             if (numberInside)
@@ -338,6 +385,9 @@ QString Rewriter::rownumBlock(int select, int end)
             if (whereEnd < end)
                 out += QLatin1Char(' ') + sqlOf(whereEnd, end);
         } else {
+            if (counted)
+                refuseRownum(QStringLiteral("in this condition over several tables (only ROWNUM compared with a "
+                                            "number, joined to the WHERE by AND)"));
             if (numberInside)
                 refuseRownum(QStringLiteral("inside an aggregate over several tables"));
             if (distinct || grouped)

@@ -226,3 +226,22 @@ CREATE OR REPLACE FUNCTION etq.to_date(d timestamp) RETURNS timestamp LANGUAGE s
 -- A text (or NULL) with a number format: Oracle reads the text as a number.
 CREATE OR REPLACE FUNCTION etq.to_char(s text, fmt text, nls text DEFAULT NULL) RETURNS text LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog AS $$ SELECT etq.to_char(etq.to_number(s), fmt, nls) $$;
+
+-- ROWNUM where it is no bound on the rows (inside OR, against a column): query block k counts
+-- the rows that passed its WHERE in the session setting etq.rownum_<k>. rownum_start(k), the
+-- block's LIMIT, runs each time the block starts (for every run of a correlated subquery):
+-- it sets the count to zero and limits nothing (NULL). rownum_next(k) is the number the
+-- candidate row gets if it passes; rownum_pass(k, c) counts the row when c holds.
+CREATE OR REPLACE FUNCTION etq.rownum_start(k integer) RETURNS bigint LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS
+$$ BEGIN PERFORM set_config('etq.rownum_' || k, '0', false); RETURN NULL; END $$;
+CREATE OR REPLACE FUNCTION etq.rownum_next(k integer) RETURNS numeric LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS
+$$ BEGIN RETURN COALESCE(NULLIF(current_setting('etq.rownum_' || k, true), ''), '0')::numeric + 1; END $$;
+CREATE OR REPLACE FUNCTION etq.rownum_pass(k integer, c boolean) RETURNS boolean LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS
+$$ BEGIN
+  IF c THEN
+    PERFORM set_config('etq.rownum_' || k,
+                       (COALESCE(NULLIF(current_setting('etq.rownum_' || k, true), ''), '0')::bigint + 1)::text, false);
+    RETURN true;
+  END IF;
+  RETURN false;
+END $$;
