@@ -79,7 +79,6 @@ struct QueryCase {
 
 class DbOracleQueries : public ::testing::TestWithParam<std::tuple<test::BackendKind, QueryCase>> {};
 
-const char* const kNestedAggregates = "aggregates of aggregates are not rewritten for PostgreSQL yet";
 
 const QueryCase kQueries[] = {
     // ROWNUM is given as rows pass the WHERE, before ORDER BY sorts them.
@@ -188,12 +187,12 @@ const QueryCase kQueries[] = {
      "(SELECT ID FROM (SELECT ID FROM ORBIS_PCP.ITEM WHERE GRUPO = 'A')) ORDER BY 1",
      "1 2"},
     // Aggregates of aggregates: one row over all groups.
-    {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30", kNestedAggregates},
+    {"SELECT MAX(SUM(QTD)) M FROM ORBIS_PCP.ITEM GROUP BY GRUPO", "30"},
     {"SELECT NVL(MAX(SUM(QTD)), 0) + MIN(COUNT(*)) M FROM ORBIS_PCP.ITEM WHERE ID > 1 GROUP BY GRUPO ORDER BY 1",
-     "21", kNestedAggregates},
+     "21"},
     {"SELECT (SELECT MAX(SUM(Q.QTD)) FROM ORBIS_PCP.ITEM Q WHERE Q.GRUPO <> I.GRUPO GROUP BY Q.GRUPO) M "
      "FROM ORBIS_PCP.ITEM I WHERE I.ID IN (1, 3)",
-     "12 30", kNestedAggregates},
+     "12 30"},
 };
 
 TEST_P(DbOracleQueries, ReturnOraclesRows)

@@ -7,7 +7,8 @@
 // Oracle's functions whose PostgreSQL namesakes differ are called in the ETQ schema,
 // the empty literal becomes NULL, "QUOTED" upper-case names match PostgreSQL's folded
 // names, DDL types map (NUMBER, VARCHAR2, DATE, CLOB), "(+)" joins become ANSI joins, a
-// subquery in FROM without a name gets one, and ROWNUM is numbered per query block
+// subquery in FROM without a name gets one, aggregates of aggregates read a query of the
+// groups, and ROWNUM is numbered per query block
 // (ROW_NUMBER() OVER (), a LIMIT before the block's ORDER BY for the WHERE's "ROWNUM <= n"
 // conditions, a counter of the block's rows for any other condition over one source).
 // What it cannot carry fails with a clear error rather than running differently.

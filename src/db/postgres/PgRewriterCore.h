@@ -118,6 +118,12 @@ private:
     QHash<int, QString> substituted_; // token index -> the SQL written in its place
     QHash<int, QString> subqueryNames_; // ")" of a FROM subquery without a name -> its name
 
+    // MAX(SUM(x)) ... GROUP BY: the inner aggregates from a query of the groups
+    // (PgAggregates.cpp); "" when the block nests none.
+    QString nestedAggregateBlock(int select, int end);
+    bool isAggregateCall(int i, int e) const;
+    int nestedGroups_ = 0;
+
     // Oracle reads a subquery in FROM without a name; PostgreSQL 15 wants one (PgSubqueries.cpp).
     void nameUnnamedSubqueries();
     bool startsFromItem(int open) const;
@@ -244,6 +250,11 @@ private:
                 const int end = queryBlockEnd(i, e);
                 if (usesOwnRownum(i, end)) {
                     append(out, rownumBlock(i, end));
+                    i = end - 1;
+                    continue;
+                }
+                if (const QString grouped = nestedAggregateBlock(i, end); !grouped.isEmpty()) {
+                    append(out, grouped);
                     i = end - 1;
                     continue;
                 }
