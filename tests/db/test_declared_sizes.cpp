@@ -172,6 +172,20 @@ TEST_P(DbDeclaredSizes, ColumnsAddedAndDroppedLaterKeepTheRules)
     EXPECT_TRUE(errorOf(*c, QStringLiteral("UPDATE ORBIS_PCP.MEDIDA SET LOTE = 'ABC'")).startsWith(QStringLiteral("ORA-12899")));
 }
 
+// Oracle adds several columns in one bracketed list, each with its type, default and rules.
+TEST_P(DbDeclaredSizes, ABracketedListAddsEveryColumnWithItsRules)
+{
+    c->execute(QStringLiteral("ALTER TABLE ORBIS_PCP.MEDIDA ADD (TARA NUMBER(4,1), LOTE VARCHAR2(2) DEFAULT 'A', "
+                              "DATA_PESO DATE)"));
+    c->execute(QStringLiteral("INSERT INTO ORBIS_PCP.MEDIDA (ID, TARA, DATA_PESO) "
+                              "VALUES (2, 1.25, TO_DATE('15/12/2026', 'DD/MM/YYYY'))"));
+    EXPECT_EQ(render(test::scalar(*c, QStringLiteral("SELECT TARA || '/' || LOTE || '/' || TO_CHAR(DATA_PESO, "
+                                                     "'DD/MM/YYYY') FROM ORBIS_PCP.MEDIDA WHERE ID = 2"))),
+              QStringLiteral("1.3/A/15/12/2026"));
+    EXPECT_TRUE(errorOf(*c, QStringLiteral("UPDATE ORBIS_PCP.MEDIDA SET LOTE = 'ABC'")).startsWith(QStringLiteral("ORA-12899")));
+    EXPECT_TRUE(errorOf(*c, QStringLiteral("UPDATE ORBIS_PCP.MEDIDA SET TARA = 1000")).startsWith(QStringLiteral("ORA-01438")));
+}
+
 TEST_P(DbDeclaredSizes, LengthsDeclaredInCharactersOrBytesAreAccepted)
 {
     c->execute(QStringLiteral("CREATE TABLE ORBIS_PCP.ROTULO (NOME VARCHAR2(3 CHAR), TEXTO VARCHAR2(6 BYTE))"));

@@ -78,6 +78,7 @@ public:
             }
         } else if (word(k, "ALTER") && word(k + 1, "TABLE")) {
             ddlTypes_ = true;
+            addColumnList(qualifiedNameEnd(t_, k + 2, e), e);
         } else if (word(k, "SET") && word(k + 1, "ROLE") && k + 2 < e &&
                    (t_[k + 2].type == TokenType::Word || t_[k + 2].type == TokenType::QuotedName)) {
             // A role is enabled by membership here; PostgreSQL roles take no password. Role
@@ -137,6 +138,25 @@ private:
     QString rownumLimit(int conjunctB, int conjunctE);
     bool isRownumBound(int conjunctB, int conjunctE) const;
     [[noreturn]] static void refuseRownum(const QString& where);
+
+    // ALTER TABLE t ADD (a NUMBER, b VARCHAR2(2), CONSTRAINT ...): PostgreSQL adds one
+    // column or constraint per ADD.
+    void addColumnList(int add, int e)
+    {
+        if (!word(add, "ADD") || add + 1 >= e || !t_[add + 1].isOp(u"("))
+            return;
+        const int close = closeParen(add + 1, e);
+        const auto items = arguments(add + 1, close);
+        const auto addition = [this](int b) {
+            const bool constraint = word(b, "CONSTRAINT") || word(b, "PRIMARY") || word(b, "UNIQUE") ||
+                                    word(b, "FOREIGN") || word(b, "CHECK");
+            return constraint ? QStringLiteral("ADD") : QStringLiteral("ADD COLUMN");
+        };
+        dropped_.insert(add);
+        dropped_.insert(close);
+        for (size_t k = 0; k < items.size(); ++k)
+            substituted_.insert(items[k].b - 1, (k == 0 ? QString() : QStringLiteral(", ")) + addition(items[k].b));
+    }
 
     int n() const { return int(t_.size()); }
     bool word(int i, const char* w) const { return i >= 0 && i < n() && t_[i].isWord(QString::fromLatin1(w)); }
