@@ -150,7 +150,7 @@ TEST_P(StationShift, TheOperatorWeighsTwoProductsAndEveryBoxIsRecordedWithItsLab
         return;
     // Every box weighs the same, so the shift may take any of them; the spare ones serve a
     // weighing the station refuses (the shift then weighs the box again) or one it missed.
-    Scale scale(QStringList(5, QStringLiteral("20.000")));
+    Scale scale(QStringList(12, QStringLiteral("20.000")));
     ASSERT_GT(scale.port(), 0) << "the scale simulator did not start";
     {
         auto c = owner();
