@@ -117,12 +117,18 @@ QString findModule()
     return {};
 }
 
+// The database as the operator sees it: a folder by its whole path, a server without any
+// password written in its location.
+QString shownLocation(const QString& database)
+{
+    return db::isPostgresLocation(database) ? db::locationWithoutPassword(database) : QDir(database).absolutePath();
+}
+
 std::optional<QString> readPassword(const Options& o)
 {
     if (o.passwordStdin)
         return host::readPassword(QStringLiteral("Senha de %1: ").arg(o.user.toUpper()));
-    HostPasswordDialog dialog(o.user, db::isPostgresLocation(o.database) ? o.database
-                                                                          : QDir(o.database).absolutePath());
+    HostPasswordDialog dialog(o.user, shownLocation(o.database));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();
@@ -268,7 +274,7 @@ int runHost(int argc, char** argv)
         writeSessionRows(*connection, o);
     } catch (const db::DbError& e) {
         print(stderr, QStringLiteral("Não foi possível entrar no banco de dados %1 como %2: %3")
-                          .arg(o.database, o.user.toUpper(), e.text()));
+                          .arg(shownLocation(o.database), o.user.toUpper(), e.text()));
         return 1;
     }
 

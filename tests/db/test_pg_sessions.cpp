@@ -86,4 +86,24 @@ TEST_F(PgSessions, ABlockOutsideATransactionIsATransactionOfItsOwn)
     EXPECT_EQ(scalar(*a, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toLongLong(), 2);
 }
 
+// A location is shown (in errors, in the session's parameters) without the password that
+// libpq lets people write into it, whichever way it is written.
+TEST(PgLocations, AreShownWithoutAPasswordWrittenIntoThem)
+{
+    const struct {
+        const char* location;
+        const char* shown;
+    } cases[] = {
+        {"host=/tmp/pg port=5432 dbname=planta password=segredo", "host=/tmp/pg port=5432 dbname=planta"},
+        {"host=db password='seg redo' dbname=planta", "host=db dbname=planta"},
+        {"postgresql://dono:segredo@db.planta/planta1", "postgresql://dono@db.planta/planta1"},
+        {"postgresql://dono:segredo@%2Ftmp%2Fpg:5999/planta", "postgresql://dono@%2Ftmp%2Fpg:5999/planta"},
+        {"postgres://db.planta/planta1?sslmode=require&password=segredo", "postgres://db.planta/planta1?sslmode=require"},
+        {"postgresql://dono@db.planta:5433/planta1", "postgresql://dono@db.planta:5433/planta1"},
+    };
+    for (const auto& tc : cases)
+        EXPECT_EQ(locationWithoutPassword(QString::fromLatin1(tc.location)).toStdString(), std::string(tc.shown))
+            << tc.location;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,30 @@ TEST(EtiquetasHost, RunRefusesANonNumericLanguageAndAScreensFolderItCannotWrite)
                                 "senha-op\n", env);
     EXPECT_EQ(screens.code, 1) << screens.err.toStdString();
     EXPECT_TRUE(screens.err.contains(file)) << screens.err.toStdString();
+}
+
+// A server that does not answer: the run says which server and why, and a password written
+// into the location (as libpq allows) is never shown.
+TEST(EtiquetasHost, RunOnAServerThatDoesNotAnswerNamesItWithoutItsPassword)
+{
+    QTemporaryDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList locations = {
+        QStringLiteral("host=%1 port=5999 dbname=planta password=segredo-do-local").arg(tmp.path()),
+        QStringLiteral("postgresql://dono:segredo-do-local@%1:5999/planta").arg(QString(QUrl::toPercentEncoding(tmp.path()))),
+    };
+    for (const QString& location : locations) {
+        const Outcome r = run("etiquetas-host", {QStringLiteral("run"), QStringLiteral("--db"), location,
+                                                 QStringLiteral("--user"), QStringLiteral("operador"),
+                                                 QStringLiteral("--password-stdin")},
+                              "senha-op\n", env);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("ORA-12541"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("5999"))) << r.err.toStdString();
+        EXPECT_FALSE((r.out + r.err).contains(QStringLiteral("segredo-do-local"))) << r.err.toStdString();
+        EXPECT_FALSE((r.out + r.err).contains(QStringLiteral("senha-op"))) << r.err.toStdString();
+    }
 }
 
 TEST(EtiquetasHost, SqlShellRunsHostRoutinesOnTheDemoPlantUnlessToldNotTo)

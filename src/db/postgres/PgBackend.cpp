@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <QUrl>
 
 #include <libpq-fe.h>
 
@@ -33,26 +32,6 @@ struct ResultGuard {
 QString settingName(const QString& qualifiedName)
 {
     return QStringLiteral("etq.") + qualifiedName.toLower();
-}
-
-// The location without a password, whichever way it was written.
-QString withoutPassword(const QString& location)
-{
-    QString s = location;
-    if (s.startsWith(QLatin1String("postgresql://")) || s.startsWith(QLatin1String("postgres://"))) {
-        QUrl url(s);
-        if (url.isValid()) {
-            url.setPassword(QString());
-            s = url.toString();
-        }
-        static const QRegularExpression query(QStringLiteral("([?&])password=[^&]*&?"));
-        s.replace(query, QStringLiteral("\\1"));
-        if (s.endsWith(u'?') || s.endsWith(u'&'))
-            s.chop(1);
-        return s;
-    }
-    static const QRegularExpression keyword(QStringLiteral("\\bpassword\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S*)"));
-    return s.replace(keyword, QString()).simplified();
 }
 
 // The cause of a failed connection in the words the station's error texts use.
@@ -114,6 +93,25 @@ QString oracleCode(const QByteArray& state, const QString& message)
 
 } // namespace
 
+// The location without a password, whichever way it was written.
+QString locationWithoutPassword(const QString& location)
+{
+    QString s = location;
+    if (s.startsWith(QLatin1String("postgresql://")) || s.startsWith(QLatin1String("postgres://"))) {
+        // user:password@ before the host, which may be a socket folder written as %2F... (no
+        // host a URL parser accepts, so the text is cut as it stands).
+        static const QRegularExpression userInfo(QStringLiteral("^(postgres(?:ql)?://[^:@/?#]*):[^@/?#]*@"));
+        s.replace(userInfo, QStringLiteral("\\1@"));
+        static const QRegularExpression query(QStringLiteral("([?&])password=[^&]*&?"));
+        s.replace(query, QStringLiteral("\\1"));
+        if (s.endsWith(u'?') || s.endsWith(u'&'))
+            s.chop(1);
+        return s;
+    }
+    static const QRegularExpression keyword(QStringLiteral("\\bpassword\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S*)"));
+    return s.replace(keyword, QString()).simplified();
+}
+
 bool isPostgresLocation(const QString& location)
 {
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://")) ||
@@ -121,7 +119,7 @@ bool isPostgresLocation(const QString& location)
 }
 
 PgBackend::PgBackend(const QString& location, const QString& user, const QString& password)
-    : location_(withoutPassword(location)), user_(user.trimmed().toUpper())
+    : location_(locationWithoutPassword(location)), user_(user.trimmed().toUpper())
 {
     QString options = QStringLiteral("-c search_path=etq,pg_catalog,public -c DateStyle=ISO -c lc_numeric=C "
                                      "-c extra_float_digits=3 -c client_min_messages=warning");

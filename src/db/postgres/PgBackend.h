@@ -109,4 +109,7 @@ void preparePostgresDatabase(Connection& connection);
 // Whether a location names a PostgreSQL server rather than an embedded database.
 bool isPostgresLocation(const QString& location);
 
+// A server's location as it may be shown: any password written in it taken out.
+QString locationWithoutPassword(const QString& location);
+
 } // namespace etq::db
