@@ -262,7 +262,8 @@ QString Rewriter::rownumBlock(int select, int end)
         refuseRownum(QStringLiteral("in FROM"));
     const int orderAt = ordered ? *std::find_if(clauses.begin(), clauses.end(), [this](int k) { return word(k, "ORDER"); })
                                 : end;
-    if (usesOwnRownum(afterWhere, orderAt))
+    // In GROUP BY, or in HAVING outside an aggregate, ROWNUM is no group's value.
+    if (rownumOutsideAggregates(afterWhere, orderAt))
         refuseRownum(QStringLiteral("in GROUP BY or HAVING"));
     // Aggregates of the select list make the block one group per result row.
     for (int k = listB; k < from; ++k) {
@@ -276,7 +277,8 @@ QString Rewriter::rownumBlock(int select, int end)
     }
     // In a grouped block ROWNUM is read inside aggregates only (else it is no group's value):
     // the rows are numbered where they are read, before they are grouped.
-    const bool numberInside = grouped && (usesOwnRownum(listB, from) || usesOwnRownum(orderAt, end));
+    const bool numberInside = grouped && (usesOwnRownum(listB, from) || usesOwnRownum(afterWhere, orderAt) ||
+                                          usesOwnRownum(orderAt, end));
     if (numberInside && (rownumOutsideAggregates(listB, from) || rownumOutsideAggregates(orderAt, end)))
         refuseRownum(QStringLiteral("read in a grouped query outside an aggregate"));
 

@@ -164,6 +164,13 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
         rownumBlock_ = out_.rownumCounters++;
         rownumUse_ = RownumUse::Current;
     }
+    // Grouped rows are sorted before their aggregates read them, when the counter has moved
+    // on: over one source, the rows carry their numbers from a query of their own.
+    const bool groupedCount =
+        counted && scope.sources.size() == 1 &&
+        !splitAt(listEnd, tail, [this](int k) { return word(k, "GROUP") && word(k + 1, "BY"); }).empty();
+    if (groupedCount)
+        rownumUse_ = RownumUse::Grouped;
 
     // MAX(SUM(x)) ... GROUP BY: the inner aggregates come from a query of the groups.
     std::vector<Range> nested;
@@ -226,8 +233,9 @@ QString Rewriter::simpleSelect(int b, int e, bool top, const Scope* parent)
         s += QStringLiteral(" FROM (SELECT ") + innerAggregates.join(QStringLiteral(", ")) + QLatin1Char(' ') +
              rowLimitedRest(listEnd, groupsEnd, &scope) + QLatin1Char(')');
     } else if (listEnd < tail) {
-        const QString rest = counted ? rownumCountedRest(listEnd, tail, &scope, rownumBlock_)
-                                     : rowLimitedRest(listEnd, tail, &scope);
+        const QString rest = groupedCount ? rownumGroupedRest(listEnd, tail, &scope, rownumBlock_)
+                           : counted      ? rownumCountedRest(listEnd, tail, &scope, rownumBlock_)
+                                          : rowLimitedRest(listEnd, tail, &scope);
         s += QLatin1Char(' ') + rest;
         // An ordered subquery stays a query of its own (a LIMIT keeps SQLite from merging
         // it into the outer one), so whoever numbers its rows sees them in its order.

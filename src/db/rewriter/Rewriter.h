@@ -80,8 +80,8 @@ private:
 
     // ROWNUM of the query block being rewritten: a counter of the rows that passed its
     // WHERE (Rownum.cpp). In the WHERE, ROWNUM is the number the row would get; elsewhere
-    // the number it got.
-    enum class RownumUse { None, Candidate, Current, Window };
+    // the number it got; in a grouped block, the column its numbered rows carry (Grouped).
+    enum class RownumUse { None, Candidate, Current, Window, Grouped };
     RownumUse rownumUse_ = RownumUse::None;
     int rownumBlock_ = -1;
     // Token ranges replaced by ready-made SQL (the inner aggregates of MAX(SUM(x))).
@@ -206,6 +206,7 @@ private:
     bool usesRownum(int b, int e) const;
     bool rownumFitsLimit(int selectB, int listB, int listE, int e) const;
     QString rownumCountedRest(int b, int e, const Scope* scope, int block);
+    QString rownumGroupedRest(int b, int e, const Scope* scope, int block);
     QString orderBy(int b, int e, const Scope* scope);
     bool isAggregateCall(int i) const;
     std::vector<Range> nestedAggregates(int b, int e) const;

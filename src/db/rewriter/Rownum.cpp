@@ -181,12 +181,40 @@ QString Rewriter::rownumCountedRest(int b, int e, const Scope* scope, int block)
     return out.trimmed() + QStringLiteral(" LIMIT ETQ_ROWNUM_START(%1, %2)").arg(state).arg(block);
 }
 
+QString Rewriter::rownumGroupedRest(int b, int e, const Scope* scope, int block)
+{
+    // [b, e) starts at FROM, over one source, and groups. The rows are numbered in a query of
+    // their own, as they pass the WHERE, and carry the number as a column, which the groups'
+    // aggregates read after SQLite has sorted them:
+    //   FROM (SELECT *, <number> AS ETQ_ROWNUM_ FROM src WHERE ... LIMIT <start>) src GROUP BY ...
+    const std::vector<int> ends = splitAt(b, e, [this](int k) {
+        return word(k, "GROUP") || word(k, "ORDER") || word(k, "HAVING");
+    });
+    const int we = ends.empty() ? e : ends.front();
+    QString numbered = rownumCountedRest(b, we, scope, block);
+    const QString state = param(QString::fromLatin1(kRownumParam));
+    const Source& src = scope->sources.front();
+    const QString name = !src.alias.isEmpty() ? src.alias : src.table;
+    QString out = QStringLiteral("FROM (SELECT *, ETQ_ROWNUM(%1, %2) AS ETQ_ROWNUM_ %3)")
+                      .arg(state)
+                      .arg(block)
+                      .arg(numbered);
+    if (!name.isEmpty())
+        out += QLatin1Char(' ') + quoteIdentifier(name);
+    rownumUse_ = RownumUse::Grouped;
+    if (we < e)
+        out += QLatin1Char(' ') + expr(we, e, scope);
+    return out;
+}
+
 QString Rewriter::rownumSql()
 {
     if (rownumUse_ == RownumUse::None)
         throw DbError(QStringLiteral("ORA-00900: invalid SQL statement: ROWNUM is only supported in a query"));
     if (rownumUse_ == RownumUse::Window)
         return QStringLiteral("ROW_NUMBER() OVER ()");
+    if (rownumUse_ == RownumUse::Grouped)
+        return QStringLiteral("ETQ_ROWNUM_");
     const QString state = param(QString::fromLatin1(kRownumParam));
     return QStringLiteral("%1(%2, %3)")
         .arg(rownumUse_ == RownumUse::Candidate ? QStringLiteral("ETQ_ROWNUM_NEXT") : QStringLiteral("ETQ_ROWNUM"),
