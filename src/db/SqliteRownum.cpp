@@ -1,7 +1,9 @@
 // ROWNUM on SQLite. The rewriter numbers the rows of a query block with a counter that the
 // statement carries as a bound pointer (kRownumParam), zero at the start of every run:
 //   ETQ_ROWNUM_NEXT(state, k)       the number the current row gets if it passes (WHERE)
-//   ETQ_ROWNUM_PASS(state, k, cond) counts the row when cond holds; the WHERE's last word
+//   ETQ_ROWNUM_PASS(state, k, cond, ...) counts the row when cond holds; the WHERE's last
+//                                   word (further arguments, a column of each joined source,
+//                                   only place the test on the joined rows)
 //   ETQ_ROWNUM(state, k)            the number the current row got (select list, ORDER BY)
 //   ETQ_ROWNUM_START(state, k)      sets the counter to zero and gives -1; the block's LIMIT,
 //                                   which SQLite evaluates at the start of every run of the
@@ -38,8 +40,12 @@ void rownumCurrent(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int64(ctx, *c);
 }
 
-void rownumPass(sqlite3_context* ctx, int, sqlite3_value** argv)
+void rownumPass(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00909: invalid number of arguments (ETQ_ROWNUM_PASS)", -1);
+        return;
+    }
     qint64* c = counter(ctx, argv);
     if (!c)
         return;
@@ -66,7 +72,7 @@ void registerRownumFunctions(sqlite3* db)
         const char* name;
         int argc;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    } functions[] = {{"ETQ_ROWNUM_NEXT", 2, rownumNext}, {"ETQ_ROWNUM", 2, rownumCurrent}, {"ETQ_ROWNUM_PASS", 3, rownumPass},
+    } functions[] = {{"ETQ_ROWNUM_NEXT", 2, rownumNext}, {"ETQ_ROWNUM", 2, rownumCurrent}, {"ETQ_ROWNUM_PASS", -1, rownumPass},
                    {"ETQ_ROWNUM_START", 2, rownumStart}};
     for (const auto& f : functions)
         if (sqlite3_create_function_v2(db, f.name, f.argc, SQLITE_UTF8, nullptr, f.fn, nullptr, nullptr, nullptr) !=

@@ -497,15 +497,14 @@ TEST_F(DbOuterJoins, RownumConditionsBecomeALimit)
     EXPECT_EQ(c->execute(QStringLiteral("SELECT 1 FROM ORBIS_VEN.PRODUTO WHERE ROWNUM = 2")).rows.size(), 0u);
 }
 
-// A ROWNUM condition the PostgreSQL database cannot carry exactly (inside OR over several
-// tables, where the server could test it before the join) fails naming ROWNUM, also in a
-// correlated subquery, and never runs with other rows.
+// ROWNUM the PostgreSQL database cannot carry exactly (read by an aggregate over several
+// tables) fails naming ROWNUM, also in a correlated subquery, and never runs with other rows.
 TEST(DbPostgresRownum, IsRefusedByNameAlsoInACorrelatedSubquery)
 {
     auto c = test::connectionFor(test::BackendKind::Postgres);
     ASSERT_TRUE(c);
     try {
-        c->execute(QStringLiteral("SELECT (SELECT 1 FROM DUAL D, DUAL E WHERE D.DUMMY = O.DUMMY AND E.DUMMY = D.DUMMY "
+        c->execute(QStringLiteral("SELECT (SELECT MAX(ROWNUM) FROM DUAL D, DUAL E WHERE D.DUMMY = O.DUMMY AND E.DUMMY = D.DUMMY "
                                   "AND (ROWNUM = 1 OR D.DUMMY = 'Y')) X FROM DUAL O"));
         FAIL() << "ROWNUM ran on PostgreSQL";
     } catch (const DbError& e) {

@@ -95,6 +95,17 @@ const QueryCase kQueries[] = {
     {"SELECT IT.ID FROM (SELECT I.ID, I.GRUPO FROM ORBIS_PCP.ITEM I JOIN ORBIS_PCP.ITEM J ON J.ID = I.ID "
      "WHERE I.QTD > 1 ORDER BY I.PRIORIDADE, I.ID) IT WHERE (ROWNUM = 1 AND IT.GRUPO = 'B') OR IT.GRUPO = 'C'",
      "3 6"},
+    // Over a join the joined rows are numbered, not the rows of one table (each I row meets
+    // two J rows of its group), also afresh for every run of a correlated subquery.
+    {"SELECT COUNT(*) N FROM (SELECT I.ID FROM ORBIS_PCP.ITEM I JOIN ORBIS_PCP.ITEM J ON J.GRUPO = I.GRUPO "
+     "WHERE ROWNUM <= 3 OR I.QTD < 0)",
+     "3"},
+    {"SELECT COUNT(*) N FROM (SELECT I.ID FROM ORBIS_PCP.ITEM I, ORBIS_PCP.ITEM J WHERE J.GRUPO = I.GRUPO "
+     "AND (ROWNUM <= 3 OR J.QTD < 0))",
+     "3"},
+    {"SELECT I.ID, (SELECT COUNT(*) FROM ORBIS_PCP.ITEM A JOIN ORBIS_PCP.ITEM B ON B.GRUPO = A.GRUPO "
+     "WHERE A.GRUPO = I.GRUPO AND (ROWNUM <= 3 OR A.QTD < 0)) N FROM ORBIS_PCP.ITEM I WHERE I.ID IN (1, 3, 5)",
+     "1|3 3|3 5|3"},
     // A candidate that fails keeps its number for the next one.
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <> 1", ""},
     {"SELECT ID FROM ORBIS_PCP.ITEM WHERE ROWNUM <= QTD", "1 2 3 4"},

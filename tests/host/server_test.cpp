@@ -101,15 +101,19 @@ TEST_F(ServerPlant, DemoPlantIsMadeWithItsRoutinesAndTheOperatorWorksInIt)
     EXPECT_EQ(scalar(*c, QStringLiteral("SELECT USER FROM DUAL")).toString(), QStringLiteral("OPERADOR"));
     EXPECT_GT(scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ORBIS_VEN.PRODUTO")).toLongLong(), 0);
     // ROWNUM as a bound on the rows is carried, and inside OR through the session's counter
-    // (which the operator's role may use); what the translation cannot carry (ROWNUM inside
-    // OR over two tables) fails naming the construct.
+    // (which the operator's role may use), over one table or a join; what the translation
+    // cannot carry (ROWNUM read by an aggregate over a join) fails naming the construct.
     EXPECT_EQ(c->execute(QStringLiteral("SELECT ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP WHERE ROWNUM = 1")).rows.size(), 1u);
     EXPECT_EQ(c->execute(QStringLiteral("SELECT ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP WHERE ROWNUM = 1 OR ID_TABELA_PCP = 0"))
                   .rows.size(),
               1u);
+    EXPECT_EQ(c->execute(QStringLiteral("SELECT T.ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP T, ORBIS_PCP.ITEM_TABELA_PCP I "
+                                        "WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP AND (ROWNUM = 1 OR T.ID_TABELA_PCP = 0)"))
+                  .rows.size(),
+              1u);
     try {
-        c->execute(QStringLiteral("SELECT T.ID_TABELA_PCP FROM ORBIS_PCP.TABELA_PCP T, ORBIS_PCP.ITEM_TABELA_PCP I "
-                                  "WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP AND (ROWNUM = 1 OR T.ID_TABELA_PCP = 0)"));
+        c->execute(QStringLiteral("SELECT MAX(ROWNUM) FROM ORBIS_PCP.TABELA_PCP T, ORBIS_PCP.ITEM_TABELA_PCP I "
+                                  "WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP"));
         ADD_FAILURE() << "ROWNUM ran";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("ROWNUM"))) << e.text().toStdString();

@@ -22,6 +22,16 @@ bool Rewriter::isAggregateCall(int i, int e) const
 
 QString Rewriter::nestedAggregateBlock(int select, int end)
 {
+    // A block written twice (a condition kept beside the ROWNUM counter) is rewritten once.
+    if (const auto done = nestedBlocks_.constFind(select); done != nestedBlocks_.constEnd())
+        return *done;
+    const QString out = groupsQuery(select, end);
+    nestedBlocks_.insert(select, out);
+    return out;
+}
+
+QString Rewriter::groupsQuery(int select, int end)
+{
     int listB = select + 1;
     if (word(listB, "DISTINCT") || word(listB, "UNIQUE") || word(listB, "ALL"))
         ++listB;

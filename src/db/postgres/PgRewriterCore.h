@@ -20,6 +20,9 @@ const QSet<QString>& compatFunctions();
 const QHash<QString, QString>& ddlTypes();
 // A name as PostgreSQL reads it: "UPPER" quoted names as the folded lower-case name.
 QString nameSql(const Token& t);
+// A word that ends a FROM item or begins the next clause, so no name of the item
+// (PgSubqueries.cpp).
+bool endsFromItem(const Token& t);
 
 class Rewriter {
 public:
@@ -122,6 +125,8 @@ private:
     // MAX(SUM(x)) ... GROUP BY: the inner aggregates from a query of the groups
     // (PgAggregates.cpp); "" when the block nests none.
     QString nestedAggregateBlock(int select, int end);
+    QString groupsQuery(int select, int end);
+    QHash<int, QString> nestedBlocks_; // SELECT token -> its rewrite ("" when it nests none)
     bool isAggregateCall(int i, int e) const;
     int nestedGroups_ = 0;
 
@@ -135,6 +140,7 @@ private:
     QString orderedByOutput(int listB, int listE, int keysB, int keysE);
     std::vector<int> atTopLevel(int b, int e, const std::function<bool(int)>& is) const;
     QString rownumBlock(int select, int end);
+    QStringList fromSourceRows(int b, int e) const;
     QString rownumLimit(int conjunctB, int conjunctE);
     bool isRownumBound(int conjunctB, int conjunctE) const;
     [[noreturn]] static void refuseRownum(const QString& where);

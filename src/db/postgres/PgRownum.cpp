@@ -12,8 +12,9 @@
 // (oracle_compat.sql): the WHERE becomes etq.rownum_pass(k, <condition>), ROWNUM in it
 // etq.rownum_next(k), and the block's LIMIT etq.rownum_start(k), which sets the counter to
 // zero each time the block starts (for every run of a correlated subquery) and limits
-// nothing. That is carried for a block over one table or subquery; over several, the server
-// could test the condition before the join, so it is refused.
+// nothing. Over several sources the call also takes every source's whole row, so that the
+// server tests it on the joined rows and never at one table's scan, and the WHERE's other
+// conditions stay beside it for the joins.
 #include "db/postgres/PgRewriterCore.h"
 
 #include <algorithm>
@@ -227,6 +228,48 @@ QString Rewriter::rownumLimit(int b, int e)
                                     : QStringLiteral("(CEIL(%1) - 1)").arg(value);
 }
 
+QStringList Rewriter::fromSourceRows(int b, int e) const
+{
+    // Each source of a FROM list (tables, subqueries, joined ones) as "name.*", its whole
+    // row; empty when one of them has no name this can tell.
+    QStringList rows;
+    bool expect = true;
+    for (int i = b; i < e; ++i) {
+        const Token& t = t_[i];
+        if (expect) {
+            expect = false;
+            int sourceEnd = -1;
+            QString name;
+            if (t.isOp(u"(")) {
+                sourceEnd = closeParen(i, e) + 1;
+                name = subqueryNames_.value(sourceEnd - 1);
+            } else if (t.type == TokenType::Word || t.type == TokenType::QuotedName) {
+                sourceEnd = qualifiedNameEnd(t_, i, e);
+                name = nameSql(t_[sourceEnd - 1]);
+            } else {
+                return {};
+            }
+            int next = sourceEnd;
+            if (word(next, "AS"))
+                ++next;
+            if (next < e && (t_[next].type == TokenType::QuotedName ||
+                             (t_[next].type == TokenType::Word && !endsFromItem(t_[next]))))
+                name = nameSql(t_[next]), sourceEnd = next + 1;
+            if (name.isEmpty())
+                return {};
+            rows << name + QStringLiteral(".*");
+            i = sourceEnd - 1;
+            continue;
+        }
+        if (t.isOp(u"(")) {
+            i = closeParen(i, e);
+        } else if (t.isOp(u",") || word(i, "JOIN")) {
+            expect = true;
+        }
+    }
+    return rows;
+}
+
 QString Rewriter::rownumBlock(int select, int end)
 {
     const RownumMode savedMode = rownumMode_;
@@ -286,6 +329,7 @@ QString Rewriter::rownumBlock(int select, int end)
     // is no bound.
     QStringList bounds;
     bool counted = false;
+    std::vector<std::pair<int, int>> plainConjuncts; // the WHERE's AND conditions without ROWNUM
     if (hasWhere) {
         bool between = false;
         std::vector<int> ands = atTopLevel(fromEnd + 1, whereEnd, [&](int k) {
@@ -304,6 +348,8 @@ QString Rewriter::rownumBlock(int select, int end)
         for (int a : ands) {
             if (usesOwnRownum(start, a) && !isRownumBound(start, a))
                 counted = true;
+            else if (!usesOwnRownum(start, a))
+                plainConjuncts.emplace_back(start, a);
             start = a + 1;
         }
         start = fromEnd + 1;
@@ -318,7 +364,7 @@ QString Rewriter::rownumBlock(int select, int end)
     }
     const int counter = counted ? rownumCounters_++ : -1;
     // The WHERE as written, or as the counter tests it.
-    const auto whereSql = [&]() {
+    const auto whereSql = [&](const QString& rows = QString()) {
         if (!counted)
             return sqlOf(fromEnd + 1, whereEnd);
         const RownumMode mode = rownumMode_;
@@ -328,7 +374,16 @@ QString Rewriter::rownumBlock(int select, int end)
         const QString condition = sqlOf(fromEnd + 1, whereEnd);
         rownumMode_ = mode;
         rownumCounter_ = savedCounter;
-        return QStringLiteral("etq.rownum_pass(%1, (%2))").arg(counter).arg(condition);
+        if (rows.isEmpty())
+            return QStringLiteral("etq.rownum_pass(%1, (%2))").arg(counter).arg(condition);
+        // Over several sources: the conditions without ROWNUM stay outside as well, for the
+        // joins and indexes; the counter names every source's row, so the server tests it
+        // on joined rows only, never at one table's scan.
+        QStringList kept;
+        for (const auto& [b, e] : plainConjuncts)
+            kept << QLatin1Char('(') + sqlOf(b, e) + QLatin1Char(')');
+        kept << QStringLiteral("etq.rownum_pass(%1, (%2), num_nonnulls(%3))").arg(counter).arg(condition, rows);
+        return kept.join(QStringLiteral(" AND "));
     };
 
     rownumMode_ = RownumMode::Window;
@@ -386,10 +441,23 @@ QString Rewriter::rownumBlock(int select, int end)
             out = sqlOf(select, from + 1) + QStringLiteral(" (%1) %2").arg(inner, alias);
             if (whereEnd < end)
                 out += QLatin1Char(' ') + sqlOf(whereEnd, end);
+        } else if (counted) {
+            if (numberInside)
+                refuseRownum(QStringLiteral("inside an aggregate over several tables"));
+            const QStringList rows = fromSourceRows(from + 1, fromEnd);
+            if (rows.isEmpty())
+                refuseRownum(QStringLiteral("in this condition over sources it cannot name"));
+            // The counter numbers the rows as they pass the WHERE, before any grouping or
+            // ORDER BY, wherever its LIMIT stands.
+            out = sqlOf(select, fromEnd) + QStringLiteral(" WHERE ") + whereSql(rows.join(QStringLiteral(", ")));
+            if (whereEnd < end)
+                out += QLatin1Char(' ') + sqlOf(whereEnd, end);
+            out += QStringLiteral(" LIMIT ") + limit;
+            const bool compound = (end < n() && isSetOperator(t_[end])) ||
+                                  (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
+            if (compound)
+                out = QLatin1Char('(') + out + QLatin1Char(')');
         } else {
-            if (counted)
-                refuseRownum(QStringLiteral("in this condition over several tables (only ROWNUM compared with a "
-                                            "number, joined to the WHERE by AND)"));
             if (numberInside)
                 refuseRownum(QStringLiteral("inside an aggregate over several tables"));
             if (distinct || grouped)

@@ -6,8 +6,6 @@
 
 namespace etq::db::pgrewrite {
 
-namespace {
-
 // Words that end a FROM item or begin the next clause: after a subquery's ")" they mean the
 // subquery has no name.
 bool endsFromItem(const Token& t)
@@ -22,8 +20,6 @@ bool endsFromItem(const Token& t)
     };
     return t.type == TokenType::Word && words.contains(t.text.toUpper());
 }
-
-} // namespace
 
 bool Rewriter::startsFromItem(int open) const
 {

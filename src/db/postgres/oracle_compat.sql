@@ -245,3 +245,7 @@ $$ BEGIN
   END IF;
   RETURN false;
 END $$;
+-- Over several sources the call also takes their whole rows (ignored): the server then tests
+-- the condition on joined rows only.
+CREATE OR REPLACE FUNCTION etq.rownum_pass(k integer, c boolean, rows integer) RETURNS boolean LANGUAGE sql VOLATILE
+SET search_path = pg_catalog AS $$ SELECT etq.rownum_pass(k, c) $$;

@@ -168,7 +168,26 @@ QString Rewriter::rownumCountedRest(int b, int e, const Scope* scope, int block)
         rownumUse_ = RownumUse::Candidate;
         all = QLatin1Char('(') + expr(fromEnd + 1, we, scope) + QLatin1Char(')');
     }
-    kept << QStringLiteral("ETQ_ROWNUM_PASS(%1, %2, %3)").arg(state).arg(block).arg(all);
+    // Over several sources the call also names a column of each (read, then ignored): SQLite
+    // tests a condition in the innermost loop of the tables it names, so the rows counted
+    // are the joined ones, not the rows of one table.
+    QString rows;
+    if (scope && scope->sources.size() > 1) {
+        for (const Source& src : scope->sources) {
+            const QString name = !src.alias.isEmpty() ? src.alias : src.table;
+            QString column;
+            if (src.isSubquery && !src.columns.empty())
+                column = src.columns.front().first;
+            else if (!src.isSubquery)
+                column = ctx_.tableColumns(src.schema, src.table).value(0);
+            if (name.isEmpty() || column.isEmpty()) {
+                rows.clear();
+                break;
+            }
+            rows += QStringLiteral(", ") + quoteIdentifier(name) + QLatin1Char('.') + quoteIdentifier(column);
+        }
+    }
+    kept << QStringLiteral("ETQ_ROWNUM_PASS(%1, %2, %3%4)").arg(state).arg(block).arg(all, rows);
     out += QStringLiteral(" WHERE ") + kept.join(QStringLiteral(" AND "));
     rownumUse_ = RownumUse::Current;
     if (we < e)
