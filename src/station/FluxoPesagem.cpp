@@ -5,6 +5,7 @@
 #include "station/LigacaoBalanca.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "login/ContextoEstacao.h"
+#include "station/tela/Lampada.h"
 #include "station/tela/PainelPesagem.h"
 #include "dialogs/TNumEdit.h"
 
@@ -98,6 +99,12 @@ void FluxoPesagem::BitBtn31Click(bool pelaBalanca)
         if (estacao_.contexto.origem() == QLatin1String("T"))
             estacao_.balanca->defineConfirmacao(true, true);
 
+        if (estacao_.estado.pesagem.replicar == 1 && ligacoes_.multiplasEtiquetas) {
+            multiplasEtiquetas(serial, pesoPadrao);
+            fechamento();
+            return;
+        }
+
         const int etiquetas = ligacoes_.etiquetasDaPesagem ? ligacoes_.etiquetasDaPesagem(ultimo_) : 1;
         const QString numero = ligacoes_.imprimeEtiqueta(ultimo_, etiquetas);
         ++pedidas_;
@@ -118,6 +125,36 @@ void FluxoPesagem::BitBtn31Click(bool pelaBalanca)
         }
     }
     fechamento();
+}
+
+void FluxoPesagem::multiplasEtiquetas(bool serial, bool pesoPadrao)
+{
+    // The scale is held while the operator says how many labels and the job makes them.
+    auto& leitura = estacao_.balanca->leitura;
+    PainelPesagem& tela = *estacao_.pesagem;
+    tela.b_Liga->setEnabled(false);
+    estacao_.balanca->defineConfirmacao(false, tela.BitBtn3->isEnabled());
+    leitura.Timer2().stop();
+    const bool pesagemAtiva = estacao_.estado.pesagem.pesagemAtiva;
+    estacao_.estado.definePesagemAtiva(false);
+    const auto depois = qScopeGuard([&] {
+        // Whatever happened in the dialog: one run per ticking.
+        estacao_.balanca->defineConfirmacao(false, false);
+        estacao_.estado.pesagem.replicar = 0;
+        tela.CheckBox1->setChecked(false);
+        estacao_.estado.definePesagemAtiva(pesagemAtiva);
+        if (!tela.CheckBox2->isChecked() && serial && !estacao_.contexto.arquivoBalanca().isEmpty()) {
+            tela.b_Liga->setEnabled(true);
+            leitura.setB_Liga(false);
+            leitura.setB_Liga(true);
+        }
+        if (pesoPadrao && serial) {
+            leitura.setB_Liga(true);
+            estacao_.ndtPesoPadraoExit();
+        }
+    });
+    ++pedidas_;
+    ligacoes_.multiplasEtiquetas(ultimo_);
 }
 
 void FluxoPesagem::fechamento()

@@ -34,6 +34,9 @@ public:
         std::function<QString(const ResultadoConfirmacao&, int qtdEtiquetas)> imprimeEtiqueta;
         // Labels per piece: the product returns raw material per piece.
         std::function<int(const ResultadoConfirmacao&)> etiquetasDaPesagem;
+        // "Múltiplas Etiquetas": asks how many labels of the validated weighing and makes
+        // them (the quantity dialog, modal).
+        std::function<void(const ResultadoConfirmacao&)> multiplasEtiquetas;
     };
 
     FluxoPesagem(TF_ImpressaoEtiquetas& estacao, Ligacoes ligacoes, QObject* parent = nullptr);
@@ -52,6 +55,7 @@ signals:
 
 private:
     void fechamento();
+    void multiplasEtiquetas(bool serial, bool pesoPadrao);
     void focaProduto();
 
     TF_ImpressaoEtiquetas& estacao_;

@@ -57,6 +57,8 @@ labels::TEtiqueta montaEtiquetaNovaCaixa(TF_ImpressaoEtiquetas& estacao, const R
     e.geraLoteEntrada = true;
     e.validaTesteira = !somenteImpressao;
     e.qtdEtiquetas = qtdEtq;
+    // A multiple-label run reports each label to the quantity dialog.
+    e.possuiProgresso = estado.pesagem.replicar == 1;
     e.reabreResumo = true;
     e.mostraConfirmacao = true;
 
@@ -190,6 +192,12 @@ QString ImprimeEtiqueta(TF_ImpressaoEtiquetas& estacao, const ResultadoConfirmac
 std::shared_ptr<labels::TGeraEtiquetaTesteira> v_gera_etiqueta(const TF_ImpressaoEtiquetas& estacao)
 {
     return jobs().value(&estacao);
+}
+
+void esqueceJob(const TF_ImpressaoEtiquetas& estacao)
+{
+    if (auto it = jobs().find(&estacao); it != jobs().end())
+        it->reset();
 }
 
 } // namespace etq::station

@@ -31,5 +31,7 @@ QString ImprimeEtiqueta(TF_ImpressaoEtiquetas& estacao, const ResultadoConfirmac
 
 // The last job started by the station (v_gera_etiqueta); empty before the first.
 std::shared_ptr<labels::TGeraEtiquetaTesteira> v_gera_etiqueta(const TF_ImpressaoEtiquetas& estacao);
+// The station forgets its job (v_gera_etiqueta := none); the job itself is not touched.
+void esqueceJob(const TF_ImpressaoEtiquetas& estacao);
 
 } // namespace etq::station

@@ -21,6 +21,7 @@
 #include "station/LigacaoBalanca.h"
 #include "station/LigacaoLeitor.h"
 #include "station/RetornoEstacaoWidgets.h"
+#include "station/quantidade/TF_ImpressaoEtiquetaQuantidade.h"
 #include "station/TF_ImpressaoEtiquetaSaldoProducao.h"
 #include "station/tela/BarraInferior.h"
 #include "station/tela/Lampada.h"
@@ -75,6 +76,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(login::ContextoEstacao& ctx, QWidge
     // message; then the scale; then the station's large message dialog.
     F_ImpressaoEtiquetasTara = new login::TF_ImpressaoEtiquetasTara(this);
     F_ImpressaoEtiquetaSaldoProducao = new TF_ImpressaoEtiquetaSaldoProducao(estado, dados, this);
+    F_ImpressaoEtiquetaQuantidade = new TF_ImpressaoEtiquetaQuantidade(this);
     F_MensagemPadrao = new dialogs::TF_MensagemPadrao(this);
     contextoBalanca_ = std::make_unique<ContextoBalancaEstacao>(estado, contexto);
     balanca = new LigacaoBalanca(*this, *contextoBalanca_);
@@ -91,6 +93,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(login::ContextoEstacao& ctx, QWidge
     ligaTarasEPesoPadrao(*this);
     leitor = new LigacaoLeitor(*this);
     retorno = new RetornoEstacaoWidgets(*this);
+    ligaQuantidadeEtiquetas(*this);
     ligaSinais();
 
     teclas_ = new dialogs::TeclasFormulario(this, [this](QWidget* foco, QKeyEvent* tecla) {

@@ -56,6 +56,7 @@ class PainelProdutosProcessos;
 class PainelResumo;
 class PainelTaraRecipiente;
 class RetornoEstacaoWidgets;
+class TF_ImpressaoEtiquetaQuantidade;
 class TF_ImpressaoEtiquetaSaldoProducao;
 
 class TF_ImpressaoEtiquetas;
@@ -64,6 +65,8 @@ void criaFluxoProduto(TF_ImpressaoEtiquetas& formulario);
 // Builds the recipient tare panel and binds the tare and standard-weight controls to
 // their handlers.
 void ligaTarasEPesoPadrao(TF_ImpressaoEtiquetas& formulario);
+// Binds the quantity-of-labels dialog to the station's label job and its progress.
+void ligaQuantidadeEtiquetas(TF_ImpressaoEtiquetas& formulario);
 
 class TF_ImpressaoEtiquetas : public dialogs::TF_Single_Form5 {
     Q_OBJECT
@@ -93,10 +96,11 @@ public:
     QToolButton* btnCarregarGRF = nullptr;    // "&Carregar GRF"
     QToolButton* btnLerPreEtiqueta = nullptr; // "<F9> &Ler Pré-Etiqueta"
 
-    // --- Auxiliary forms the station owns (the quantity and production-stops forms
-    //     join when their workflows do).
+    // --- Auxiliary forms the station owns (the production-stops form joins when its
+    //     workflow does).
     login::TF_ImpressaoEtiquetasTara* F_ImpressaoEtiquetasTara = nullptr;
     TF_ImpressaoEtiquetaSaldoProducao* F_ImpressaoEtiquetaSaldoProducao = nullptr;
+    TF_ImpressaoEtiquetaQuantidade* F_ImpressaoEtiquetaQuantidade = nullptr;
     dialogs::TF_MensagemPadrao* F_MensagemPadrao = nullptr;
     dialogs::TF_ImpressaoEtiquetasMensagem* F_ImpressaoEtiquetasMensagem = nullptr;
 

@@ -64,6 +64,13 @@ QStringList diasLimiteProducao()
                    " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
 }
 
+QStringList quantidadeMaximaEtiquetasMultiplas()
+{
+    return linhas({"SELECT /* 6447 */ P.QUANTIDADE_MAX_ETIQ_MULTIPLA",
+                   "  FROM ORBIS_PCP.PARAMETROS P",
+                   " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+}
+
 QStringList situacaoItem()
 {
     return linhas({"SELECT /*PRG# 4902*/ I.SITUACAO, I.QUANTIDADE_PRODUZIDA",

@@ -24,6 +24,8 @@ QStringList usuarioPesoPadrao();
 // --- Weighing confirmation.
 // The production-date limit in days of company :CODIGO_EMPRESA (0 when unset).
 QStringList diasLimiteProducao();
+// The cap on the number of labels of one multiple-label run (0: none).
+QStringList quantidadeMaximaEtiquetasMultiplas();
 // The state ('C' concluded) of order item :ID_ITEM_TABELA_PCP.
 QStringList situacaoItem();
 // The product's registered net weight (PesoLiquidoPadrao) for :CODIGO_PRODUTO.

@@ -7,6 +7,7 @@
 #include "station/FluxoPesagem.h"
 #include "station/FluxoProduto.h"
 #include "station/LigacaoBalanca.h"
+#include "station/LigacaoQuantidade.h"
 #include "station/PedidoEtiqueta.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "session/Abort.h"
@@ -69,6 +70,7 @@ FluxoPesagem& fluxoPesagem(TF_ImpressaoEtiquetas& f)
         const DetalhesProduto& det = f.fluxoProduto->dados().detalhes;
         return det.aberto && det.RETORNO_MP_ETIQUETA_POR_PECA == 1 && r.p_quantidade > 1 ? r.p_quantidade : 1;
     };
+    l.multiplasEtiquetas = [&f](const ResultadoConfirmacao& r) { abreQuantidadeEtiquetas(f, r); };
     fluxo = new FluxoPesagem(f, std::move(l), &f);
     fluxo->setObjectName(QStringLiteral("fluxoPesagem"));
     return *fluxo;
