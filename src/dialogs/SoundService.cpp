@@ -31,6 +31,11 @@ QString SoundService::errorFile() const
     return setting(QStringLiteral("Som/ArquivoErro")).toString().trimmed();
 }
 
+QString SoundService::okFile() const
+{
+    return setting(QStringLiteral("Som/ArquivoOK"), QStringLiteral("C:\\Work\\Ok.wav")).toString().trimmed();
+}
+
 QString SoundService::playerCommand() const
 {
     return setting(QStringLiteral("Som/Tocador"), QStringLiteral("aplay -q")).toString().trimmed();
@@ -52,14 +57,31 @@ bool SoundService::startPlayer(const QString& file)
 SoundService::Outcome SoundService::playError()
 {
     try {
-        const QString file = errorFile();
-        if (!file.isEmpty() && QFileInfo(file).isFile() && startPlayer(file)) {
-            ++files_;
-            lastOutcome_ = Outcome::File;
-            return Outcome::File;
-        }
+        return play(errorFile());
     } catch (...) {
         // A sound must never stop a message from being shown.
+    }
+    beep();
+    return Outcome::Beep;
+}
+
+SoundService::Outcome SoundService::playOk()
+{
+    try {
+        return play(okFile());
+    } catch (...) {
+        // Nor the reading of the next label.
+    }
+    beep();
+    return Outcome::Beep;
+}
+
+SoundService::Outcome SoundService::play(const QString& file)
+{
+    if (!file.isEmpty() && QFileInfo(file).isFile() && startPlayer(file)) {
+        ++files_;
+        lastOutcome_ = Outcome::File;
+        return Outcome::File;
     }
     beep();
     return Outcome::Beep;
@@ -74,6 +96,8 @@ void SoundService::beep()
 }
 
 SoundService::Outcome playErrorSound() { return SoundService::instance().playError(); }
+
+SoundService::Outcome playOkSound() { return SoundService::instance().playOk(); }
 
 void beep() { SoundService::instance().beep(); }
 

@@ -126,6 +126,24 @@ TEST_F(DialogsMessages, ErrorSoundBeepsWhenThePlayerIsNotInstalled)
     EXPECT_EQ(playErrorSound(), SoundService::Outcome::Beep);
 }
 
+// The OK sound of an accepted label: the workstations' own file by default (a Windows path
+// that is no file here, so the beep), the configured file through the player otherwise.
+TEST_F(DialogsMessages, OkSoundPlaysTheConfiguredFileOrBeeps)
+{
+    EXPECT_EQ(SoundService::instance().okFile(), QStringLiteral("C:\\Work\\Ok.wav"));
+    const int beeps = SoundService::instance().beepCount();
+    EXPECT_EQ(playOkSound(), SoundService::Outcome::Beep);
+    EXPECT_EQ(SoundService::instance().beepCount(), beeps + 1);
+
+    const QString wav = dir_.filePath("Ok.wav");
+    QFile(wav).open(QIODevice::WriteOnly);
+    setSetting("Som/ArquivoOK", wav);
+    setSetting("Som/ArquivoErro", dir_.filePath("Erro.wav"));
+    setSetting("Som/Tocador", writePlayer());
+    EXPECT_EQ(playOkSound(), SoundService::Outcome::File);
+    EXPECT_EQ(waitForPlayed(), wav);
+}
+
 struct StationCase {
     const char* name;
     std::function<void(QDialog&)> press;

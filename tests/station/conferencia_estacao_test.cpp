@@ -7,6 +7,7 @@
 #include "station/LigacaoLeitor.h"
 #include "station/FluxoProduto.h"
 #include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
+#include "dialogs/SoundService.h"
 
 #include <QFile>
 #include <QLabel>
@@ -99,6 +100,9 @@ TEST_F(ConferenciaEstacao, ProdutoQueExigeEtiquetasAbreAConferenciaEAsConfirmada
     TF_ImpressaoEtiquetas& e = abreEstacao();
     Visto visto;
     QString titulo;
+    // Each accepted label sounds OK (here the beep: the workstations' OK file is not here);
+    // the refused repeat does not.
+    const int beeps = etq::dialogs::SoundService::instance().beepCount();
     op().onDialog([&](QDialog& dlg) {
         auto& d = dynamic_cast<TF_ImpressaoEtiquetaConferencia&>(dlg);
         titulo = d.windowTitle();
@@ -113,6 +117,7 @@ TEST_F(ConferenciaEstacao, ProdutoQueExigeEtiquetasAbreAConferenciaEAsConfirmada
     EXPECT_TRUE(visto.campoGravavel);
     EXPECT_EQ(visto.lidas, QStringLiteral("003"));
     EXPECT_EQ(visto.lista, (QStringList{etiquetas[0], etiquetas[1], etiquetas[2]}));
+    EXPECT_EQ(etq::dialogs::SoundService::instance().beepCount() - beeps, 3);
     EXPECT_TRUE(op().messageTexts().contains(QStringLiteral("Etiqueta já Lida!")))
         << op().messageTexts().join(QLatin1Char('|')).toStdString();
 

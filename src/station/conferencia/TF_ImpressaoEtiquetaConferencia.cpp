@@ -1,6 +1,7 @@
 #include "station/conferencia/TF_ImpressaoEtiquetaConferencia.h"
 
 #include "dialogs/ErrorReporting.h"
+#include "dialogs/SoundService.h"
 #include "session/Operator.h"
 #include "session/TextCodes.h"
 
@@ -135,7 +136,9 @@ void TF_ImpressaoEtiquetaConferencia::edtCodBarManualExit()
     tratando_ = true;
     try {
         const ResultadoConferencia r = qEtq_.confere(codigo);
-        if (!r.aceita)
+        if (r.aceita)
+            dialogs::playOkSound(); // the operator hears each piece go in without looking
+        else
             avisa(r.mensagem);
     } catch (...) {
         aposCodigo();
