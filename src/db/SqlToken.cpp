@@ -234,6 +234,38 @@ QString quoteLiteral(const QString& text)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+std::vector<std::pair<int, int>> conjunctRanges(const std::vector<Token>& tokens, int b, int e)
+{
+    std::vector<std::pair<int, int>> out;
+    int depth = 0;      // parentheses
+    int cases = 0;      // CASE ... END
+    bool between = false;
+    int start = b;
+    for (int i = b; i < e; ++i) {
+        const Token& t = tokens[i];
+        if (t.isOp(u"(")) {
+            ++depth;
+        } else if (t.isOp(u")")) {
+            --depth;
+        } else if (depth == 0 && t.isWord(u"CASE")) {
+            ++cases;
+        } else if (depth == 0 && cases > 0 && t.isWord(u"END")) {
+            --cases;
+        } else if (depth == 0 && cases == 0 && t.isWord(u"BETWEEN")) {
+            between = true;
+        } else if (depth == 0 && cases == 0 && t.isWord(u"AND")) {
+            if (between) {
+                between = false;
+            } else {
+                out.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+    }
+    out.emplace_back(start, e);
+    return out;
+}
+
 int qualifiedNameEnd(const std::vector<Token>& tokens, int i, int e)
 {
     int k = i + 1;

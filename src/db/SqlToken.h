@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace etq::db {
@@ -57,6 +58,11 @@ QString tokenSql(const Token& t);
 int qualifiedNameEnd(const std::vector<Token>& tokens, int i, int e);
 // The parts of the dotted name in [b, e) joined by ".", upper case unless quoted.
 QString qualifiedNameUpper(const std::vector<Token>& tokens, int b, int e);
+
+// The conditions joined by AND at the top level of [b, e), each as [begin, end):
+// parentheses and CASE ... END are stepped over, and the AND of "BETWEEN x AND y" belongs
+// to its condition. Both dialect rewriters split a WHERE this way.
+std::vector<std::pair<int, int>> conjunctRanges(const std::vector<Token>& tokens, int b, int e);
 
 QString quoteLiteral(const QString& text);     // 'it''s'
 QString quoteIdentifier(const QString& name);  // "A""B"

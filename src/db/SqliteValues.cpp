@@ -3,6 +3,7 @@
 #include "db/SqliteBackendInternal.h"
 
 #include "db/DbError.h"
+#include "db/Param.h"
 #include "db/OracleDate.h"
 #include "db/ResultSet.h"
 
@@ -46,10 +47,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, FieldKind kind)
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
-    // An invalid date is no date: NULL, as on the server.
-    const bool invalidDate = (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid()) ||
-                             (v.typeId() == QMetaType::QDate && !v.toDate().isValid());
-    if (!v.isValid() || v.isNull() || invalidDate) {
+    if (bindsNull(v)) {
         sqlite3_bind_null(stmt, index);
         return;
     }

@@ -54,34 +54,21 @@ bool SoundService::startPlayer(const QString& file)
     return QProcess::startDetached(program, command);
 }
 
-SoundService::Outcome SoundService::playError()
+SoundService::Outcome SoundService::playError() { return play(&SoundService::errorFile); }
+
+SoundService::Outcome SoundService::playOk() { return play(&SoundService::okFile); }
+
+SoundService::Outcome SoundService::play(QString (SoundService::*file)() const)
 {
     try {
-        return play(errorFile());
+        const QString path = (this->*file)();
+        if (!path.isEmpty() && QFileInfo(path).isFile() && startPlayer(path)) {
+            ++files_;
+            lastOutcome_ = Outcome::File;
+            return Outcome::File;
+        }
     } catch (...) {
-        // A sound must never stop a message from being shown.
-    }
-    beep();
-    return Outcome::Beep;
-}
-
-SoundService::Outcome SoundService::playOk()
-{
-    try {
-        return play(okFile());
-    } catch (...) {
-        // Nor the reading of the next label.
-    }
-    beep();
-    return Outcome::Beep;
-}
-
-SoundService::Outcome SoundService::play(const QString& file)
-{
-    if (!file.isEmpty() && QFileInfo(file).isFile() && startPlayer(file)) {
-        ++files_;
-        lastOutcome_ = Outcome::File;
-        return Outcome::File;
+        // A sound must never stop a message from being shown, nor the next label read.
     }
     beep();
     return Outcome::Beep;

@@ -35,7 +35,8 @@ public:
 private:
     SoundService() = default;
     bool startPlayer(const QString& file);
-    Outcome play(const QString& file);
+    // Plays the file the setting names, else beeps; never throws.
+    Outcome play(QString (SoundService::*file)() const);
 
     std::atomic<Outcome> lastOutcome_{Outcome::None};
     std::atomic<int> beeps_{0};

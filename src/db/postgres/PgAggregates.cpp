@@ -7,15 +7,20 @@
 
 namespace etq::db::pgrewrite {
 
-bool Rewriter::isAggregateCall(int i, int e) const
+const QSet<QString>& aggregateNames()
 {
     static const QSet<QString> names = {QStringLiteral("COUNT"),    QStringLiteral("SUM"),
                                         QStringLiteral("AVG"),      QStringLiteral("MAX"),
                                         QStringLiteral("MIN"),      QStringLiteral("STDDEV"),
                                         QStringLiteral("VARIANCE"), QStringLiteral("MEDIAN"),
                                         QStringLiteral("LISTAGG")};
+    return names;
+}
+
+bool Rewriter::isAggregateCall(int i, int e) const
+{
     if (i < 0 || i + 1 >= e || t_[i].type != TokenType::Word || !t_[i + 1].isOp(u"(") ||
-        (i > 0 && t_[i - 1].isOp(u".")) || !names.contains(t_[i].text.toUpper()))
+        (i > 0 && t_[i - 1].isOp(u".")) || !aggregateNames().contains(t_[i].text.toUpper()))
         return false;
     return !word(closeParen(i + 1, e) + 1, "OVER"); // an analytic function is no aggregate
 }

@@ -23,6 +23,8 @@ QString nameSql(const Token& t);
 // A word that ends a FROM item or begins the next clause, so no name of the item
 // (PgSubqueries.cpp).
 bool endsFromItem(const Token& t);
+// Oracle's aggregate functions (PgAggregates.cpp).
+const QSet<QString>& aggregateNames();
 
 class Rewriter {
 public:

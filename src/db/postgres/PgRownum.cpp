@@ -30,14 +30,6 @@ bool isSetOperator(const Token& t)
            t.isWord(QStringLiteral("MINUS")) || t.isWord(QStringLiteral("EXCEPT"));
 }
 
-const QSet<QString>& aggregateNames()
-{
-    static const QSet<QString> names = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"),
-                                        QStringLiteral("MIN"),   QStringLiteral("AVG"), QStringLiteral("LISTAGG"),
-                                        QStringLiteral("STDDEV"), QStringLiteral("VARIANCE")};
-    return names;
-}
-
 } // namespace
 
 int Rewriter::queryBlockEnd(int select, int e) const
@@ -331,35 +323,19 @@ QString Rewriter::rownumBlock(int select, int end)
     bool counted = false;
     std::vector<std::pair<int, int>> plainConjuncts; // the WHERE's AND conditions without ROWNUM
     if (hasWhere) {
-        bool between = false;
-        std::vector<int> ands = atTopLevel(fromEnd + 1, whereEnd, [&](int k) {
-            if (word(k, "BETWEEN"))
-                between = true;
-            if (!word(k, "AND"))
-                return false;
-            if (between) {
-                between = false;
-                return false;
-            }
-            return true;
-        });
-        ands.push_back(whereEnd);
-        int start = fromEnd + 1;
-        for (int a : ands) {
-            if (usesOwnRownum(start, a) && !isRownumBound(start, a))
+        const auto conjuncts = conjunctRanges(t_, fromEnd + 1, whereEnd);
+        for (const auto& [b, e] : conjuncts) {
+            if (usesOwnRownum(b, e) && !isRownumBound(b, e))
                 counted = true;
-            else if (!usesOwnRownum(start, a))
-                plainConjuncts.emplace_back(start, a);
-            start = a + 1;
+            else if (!usesOwnRownum(b, e))
+                plainConjuncts.emplace_back(b, e);
         }
-        start = fromEnd + 1;
-        for (int a : ands) {
-            if (!counted && usesOwnRownum(start, a)) {
-                const QString bound = rownumLimit(start, a);
+        for (const auto& [b, e] : conjuncts) {
+            if (!counted && usesOwnRownum(b, e)) {
+                const QString bound = rownumLimit(b, e);
                 if (!bound.isEmpty() && !bounds.contains(bound))
                     bounds << bound;
             }
-            start = a + 1;
         }
     }
     const int counter = counted ? rownumCounters_++ : -1;
@@ -453,10 +429,6 @@ QString Rewriter::rownumBlock(int select, int end)
             if (whereEnd < end)
                 out += QLatin1Char(' ') + sqlOf(whereEnd, end);
             out += QStringLiteral(" LIMIT ") + limit;
-            const bool compound = (end < n() && isSetOperator(t_[end])) ||
-                                  (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
-            if (compound)
-                out = QLatin1Char('(') + out + QLatin1Char(')');
         } else {
             if (numberInside)
                 refuseRownum(QStringLiteral("inside an aggregate over several tables"));
@@ -470,11 +442,13 @@ QString Rewriter::rownumBlock(int select, int end)
             } else {
                 out = sqlOf(select, end) + QStringLiteral(" LIMIT ") + limit;
             }
-            const bool compound = (end < n() && isSetOperator(t_[end])) ||
-                                  (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
-            if (compound)
-                out = QLatin1Char('(') + out + QLatin1Char(')');
         }
+        // A branch of a compound query keeps its LIMIT to itself (one source is limited
+        // inside its own parentheses already).
+        const bool compound = (end < n() && isSetOperator(t_[end])) ||
+                              (select > 0 && (isSetOperator(t_[select - 1]) || word(select - 1, "ALL")));
+        if (!single && compound)
+            out = QLatin1Char('(') + out + QLatin1Char(')');
     }
     rownumMode_ = savedMode;
     rownumBlockStart_ = savedStart;

@@ -1,5 +1,7 @@
 #include "db/postgres/PgValues.h"
 
+#include "db/Param.h"
+
 #include "db/DbError.h"
 
 #include <QDateTime>
@@ -102,10 +104,7 @@ Bound bindValue(const QVariant& v)
     Bound b;
     // A NULL of a known type is sent with that type: the server cannot choose between
     // Oracle's overloads (TRUNC of a date or of a number) for a NULL of no type.
-    const bool invalidDate = v.typeId() == QMetaType::QDateTime ? !v.toDateTime().isValid()
-                           : v.typeId() == QMetaType::QDate     ? !v.toDate().isValid()
-                                                                : false;
-    if (!v.isValid() || v.isNull() || invalidDate) {
+    if (bindsNull(v)) {
         switch (v.typeId()) {
         case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
         case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:

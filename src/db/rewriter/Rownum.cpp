@@ -17,24 +17,11 @@ QString Rewriter::rowLimitedRest(int b, int e, const Scope* scope)
     if (splitAt(w + 1, we, [this](int k) { return word(k, "ROWNUM"); }).empty() ||
         !splitAt(w + 1, we, [this](int k) { return word(k, "OR"); }).empty())
         return expr(b, e, scope);
-    bool between = false;
-    std::vector<int> ands = splitAt(w + 1, we, [&](int k) {
-        if (word(k, "BETWEEN"))
-            between = true;
-        if (!word(k, "AND"))
-            return false;
-        if (between) {
-            between = false;
-            return false;
-        }
-        return true;
-    });
-    ands.push_back(we);
     QStringList kept;
     QString limit;
-    int start = w + 1;
-    for (int a : ands) {
-        const int len = a - start;
+    for (const Range& c : conjuncts(w + 1, we)) {
+        const int start = c.b;
+        const int len = c.e - start;
         const bool rownum = len == 3 && word(start, "ROWNUM") && t_[start + 1].type == TokenType::Op &&
                             (t_[start + 2].type == TokenType::Number || t_[start + 2].type == TokenType::Param);
         if (rownum) {
@@ -56,9 +43,8 @@ QString Rewriter::rowLimitedRest(int b, int e, const Scope* scope)
                 return expr(b, e, scope); // ROWNUM > n and the like: left to the database
             limit = limit.isEmpty() ? lim : QStringLiteral("MIN(%1, %2)").arg(limit, lim);
         } else {
-            kept << QLatin1Char('(') + expr(start, a, scope) + QLatin1Char(')');
+            kept << QLatin1Char('(') + expr(start, c.e, scope) + QLatin1Char(')');
         }
-        start = a + 1;
     }
     QString out = expr(b, w, scope);
     if (!kept.isEmpty())
@@ -88,25 +74,9 @@ bool Rewriter::usesRownum(int b, int e) const
 
 std::vector<Range> Rewriter::conjuncts(int b, int e) const
 {
-    bool between = false;
-    std::vector<int> ands = splitAt(b, e, [&](int k) {
-        if (word(k, "BETWEEN"))
-            between = true;
-        if (!word(k, "AND"))
-            return false;
-        if (between) {
-            between = false;
-            return false;
-        }
-        return true;
-    });
-    ands.push_back(e);
     std::vector<Range> out;
-    int start = b;
-    for (int a : ands) {
-        out.push_back({start, a});
-        start = a + 1;
-    }
+    for (const auto& [cb, ce] : conjunctRanges(t_, b, e))
+        out.push_back({cb, ce});
     return out;
 }
 
