@@ -23,8 +23,8 @@ using namespace etq;
 
 namespace {
 
-const QString kOperatorPassword = QStringLiteral("senha-op-servidor");
-const QString kSupervisorPassword = QStringLiteral("senha-sup-servidor");
+const QString kOperatorPassword = test::PgCluster::demoOperatorPassword();
+const QString kSupervisorPassword = test::PgCluster::demoSupervisorPassword();
 
 QString program(const char* name)
 {

@@ -20,7 +20,8 @@ using namespace etq;
 
 namespace {
 
-const QString kOperatorPassword = QStringLiteral("senha-op-turno");
+// The cluster's demo users, whose roles the server plant shares with every other test.
+const QString kOperatorPassword = test::PgCluster::demoOperatorPassword();
 
 QString program(const char* name)
 {
@@ -97,7 +98,7 @@ protected:
         env_.remove(QStringLiteral("DISPLAY"));
         env_.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env_.insert(QStringLiteral("ETQ_DEMO_SENHA_OPERADOR"), kOperatorPassword);
-        env_.insert(QStringLiteral("ETQ_DEMO_SENHA_SUPERVISOR"), QStringLiteral("senha-sup-turno"));
+        env_.insert(QStringLiteral("ETQ_DEMO_SENHA_SUPERVISOR"), test::PgCluster::demoSupervisorPassword());
         if (GetParam() == Where::Server) {
             auto* cluster = test::PgCluster::instance();
             ASSERT_TRUE(cluster) << test::PgCluster::failure().toStdString();

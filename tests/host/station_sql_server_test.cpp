@@ -140,7 +140,7 @@ TEST(StationSqlOnServer, EveryStatementIsCarriedByTheServer)
     options.directory = location + QStringLiteral(" user=") + test::PgCluster::adminUser() +
                         QStringLiteral(" password=") + cluster->adminPassword();
     options.demo = true;
-    options.passwords = {QStringLiteral("senha-op-sql"), QStringLiteral("senha-sup-sql")};
+    options.passwords = {test::PgCluster::demoOperatorPassword(), test::PgCluster::demoSupervisorPassword()};
     host::initDatabase(options);
     {
         auto c = cluster->connectAdmin(location);

@@ -31,6 +31,12 @@ public:
     static QString start(const QString& dir);
     static QString stop(const QString& dir);
 
+    // The passwords every demo plant made on the cluster gives its users. Roles belong to
+    // the cluster, not to a database: a plant made with other passwords would change the
+    // users of every other test's plant while that test logs in.
+    static QString demoOperatorPassword() { return QStringLiteral("senha-op-servidor"); }
+    static QString demoSupervisorPassword() { return QStringLiteral("senha-sup-servidor"); }
+
     // The superuser role of the cluster and its password (random per cluster).
     static QString adminUser() { return QStringLiteral("ETQ_ADMIN"); }
     QString adminPassword() const { return password_; }
